@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds ZYRA and runs its main job.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/packages.sh
+zyra_install_packages
+cmake --preset default -G Ninja >/dev/null
+cmake --build --preset default -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+./build/default/tools/zyrastatus/zyrastatus

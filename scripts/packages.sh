@@ -1,0 +1,19 @@
+# Debian packages the build and the tests need. Sourced by the other scripts.
+ZYRA_PACKAGES="build-essential cmake ninja-build googletest libgtest-dev libgmock-dev libbenchmark-dev pkg-config"
+
+# Installs what is missing when run as root; otherwise prints the command.
+zyra_install_packages() {
+    local missing=""
+    for p in $ZYRA_PACKAGES; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+    done
+    [ -z "$missing" ] && return 0
+    if [ "$(id -u)" = 0 ]; then
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -qq && apt-get install -y -qq $missing
+    else
+        echo "Missing packages; install them with:"
+        echo "  sudo apt-get install -y$missing"
+        return 1
+    fi
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Millisecond tick counter (wraps at 2^32 like GetTickCount) and thread ids.
+#include <cstdint>
+
+namespace zyra::platform {
+
+uint32_t TickCount();
+uint32_t CurrentThreadId();
+// Sleeps the calling thread; the only blocking wait that is not on an event.
+void SleepMilliseconds(uint32_t milliseconds);
+
+// Test seam: when set, TickCount answers source() instead of the clock.
+using TickSource = uint32_t (*)();
+void TickSourceSet(TickSource source);
+
+}  // namespace zyra::platform

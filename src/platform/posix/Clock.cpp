@@ -1,0 +1,32 @@
+#include "platform/Clock.h"
+
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+
+namespace zyra::platform {
+namespace {
+std::atomic<TickSource> g_tickSource{nullptr};
+}
+
+uint32_t TickCount() {
+    if (TickSource source = g_tickSource.load(std::memory_order_acquire)) return source();
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    uint64_t ms = static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
+    return static_cast<uint32_t>(ms);
+}
+
+uint32_t CurrentThreadId() { return static_cast<uint32_t>(syscall(SYS_gettid)); }
+
+void SleepMilliseconds(uint32_t milliseconds) {
+    timespec ts{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
+    while (nanosleep(&ts, &ts) != 0) {
+    }
+}
+
+void TickSourceSet(TickSource source) { g_tickSource.store(source, std::memory_order_release); }
+
+}  // namespace zyra::platform
