@@ -1,6 +1,7 @@
 #include "core/BlockAllocator.h"
 
 #include <cstring>
+#include <new>
 
 #include "core/Assert.h"
 #include "platform/SystemMemory.h"
@@ -38,8 +39,20 @@ void PoisonBody(Header* block) {
 }  // namespace
 
 BlockAllocator& BlockAllocator::Module() {
-    static BlockAllocator allocator;
-    return allocator;
+    // Never destroyed: objects may be released during static destruction.
+    alignas(BlockAllocator) static unsigned char storage[sizeof(BlockAllocator)];
+    static BlockAllocator* allocator = new (storage) BlockAllocator;
+    return *allocator;
+}
+
+BlockAllocator::~BlockAllocator() {
+    while (regions_ != nullptr) {
+        Region* next = regions_->next;
+        ZYRA_UNPOISON(regions_->memory, regions_->length);
+        platform::SystemFree(regions_->memory);
+        platform::SystemFree(regions_);
+        regions_ = next;
+    }
 }
 
 void BlockAllocator::Insert(Header* free_block, uint32_t length) {
@@ -111,6 +124,13 @@ void* BlockAllocator::Allocate(size_t bytes) {
         const size_t region = (b + kRegionUnit - 1) & ~size_t{kRegionUnit - 1};
         void* raw = platform::SystemAlloc(region);
         if (raw == nullptr) return nullptr;
+        auto* record = static_cast<Region*>(platform::SystemAlloc(sizeof(Region)));
+        if (record == nullptr) {
+            platform::SystemFree(raw);
+            return nullptr;
+        }
+        *record = Region{raw, region, regions_};
+        regions_ = record;
         Insert(static_cast<Header*>(raw), static_cast<uint32_t>(region));
     }
 }

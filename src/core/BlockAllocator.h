@@ -33,6 +33,9 @@ public:
     static BlockAllocator& Module();
 
     BlockAllocator() = default;
+    // A private instance gives its regions back; the module's instance lives
+    // as long as the process and never does.
+    ~BlockAllocator();
     BlockAllocator(const BlockAllocator&) = delete;
     BlockAllocator& operator=(const BlockAllocator&) = delete;
 
@@ -46,8 +49,14 @@ public:
 private:
     void Insert(BlockHeader* block, uint32_t length);
 
-    // Regions are never returned to the system, as with the module's heap.
+    struct Region {
+        void* memory;
+        size_t length;
+        Region* next;
+    };
+
     BlockHeader* freeList_ = nullptr;
+    Region* regions_ = nullptr;
 };
 
 }  // namespace zyra

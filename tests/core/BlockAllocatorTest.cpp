@@ -143,7 +143,8 @@ TEST(BlockAllocatorDeathTest, CorruptionStopsWithTheBrokenInvariant) {
             a.Release(p);
             a.Release(p);
         },
-        "target_block->type == MEMORY_BLOCK_TYPE_ALLOCATED, file Source/new, line [0-9]+");
+        // Under AddressSanitizer the poisoned free block is reported first.
+        "target_block->type == MEMORY_BLOCK_TYPE_ALLOCATED, file Source/new, line [0-9]+|use-after-poison");
     EXPECT_DEATH(
         {
             BlockAllocator a;
