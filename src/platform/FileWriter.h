@@ -1,0 +1,32 @@
+#pragma once
+// Replaces a file only when its new content is complete: the bytes go to a
+// temporary file beside the target, which is renamed over it on Commit. A
+// writer destroyed without Commit removes the temporary file and leaves the
+// old file exactly as it was.
+#include <cstddef>
+
+namespace zyra::platform {
+
+class FileWriter {
+public:
+    FileWriter() = default;
+    FileWriter(const FileWriter&) = delete;
+    FileWriter& operator=(const FileWriter&) = delete;
+    ~FileWriter();
+
+    // False with the last system error set; a missing folder gives an error
+    // for which ErrorIsPathNotFound answers true.
+    bool Create(const char* path);
+    // False when fewer than `bytes` were written.
+    bool Write(const void* data, size_t bytes);
+    // Flushes to disk and renames over the target.
+    bool Commit();
+    void Abort();
+
+private:
+    int descriptor_ = -1;
+    char target_[1024] = {0};
+    char temporary_[1040] = {0};
+};
+
+}  // namespace zyra::platform

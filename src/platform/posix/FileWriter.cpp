@@ -1,0 +1,94 @@
+#include "platform/FileWriter.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/Seams.h"
+#include "platform/SystemError.h"
+
+namespace zyra::platform {
+namespace {
+bool Fail() {
+    LastErrorSet(static_cast<uint32_t>(errno));
+    return false;
+}
+}  // namespace
+
+FileWriter::~FileWriter() { Abort(); }
+
+bool FileWriter::Create(const char* path) {
+    Abort();
+    if (ShouldFail(SystemCall::FileCreate)) return false;
+    int n = std::snprintf(target_, sizeof target_, "%s", path);
+    if (n < 0 || static_cast<size_t>(n) >= sizeof target_) {
+        target_[0] = 0;
+        LastErrorSet(ENAMETOOLONG);
+        return false;
+    }
+    // O_EXCL with a fresh name per attempt; the mode goes through the umask
+    // like an ordinary create, unlike mkstemp's fixed 0600.
+    static std::atomic<unsigned> serial{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::snprintf(temporary_, sizeof temporary_, "%s.%d.%u.tmp", target_, static_cast<int>(getpid()),
+                      serial.fetch_add(1));
+        descriptor_ = ::open(temporary_, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor_ >= 0) return true;
+        if (errno != EEXIST) break;
+    }
+    temporary_[0] = 0;
+    return Fail();
+}
+
+bool FileWriter::Write(const void* data, size_t bytes) {
+    if (descriptor_ < 0) {
+        LastErrorSet(EBADF);
+        return false;
+    }
+    const char* p = static_cast<const char*>(data);
+    while (bytes > 0) {
+        if (ShouldFail(SystemCall::FileWrite)) return false;
+        ssize_t written = ::write(descriptor_, p, bytes);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return Fail();
+        }
+        p += written;
+        bytes -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+bool FileWriter::Commit() {
+    if (descriptor_ < 0) {
+        LastErrorSet(EBADF);
+        return false;
+    }
+    if (fsync(descriptor_) != 0) return Fail();
+    if (::close(descriptor_) != 0) {
+        descriptor_ = -1;
+        return Fail();
+    }
+    descriptor_ = -1;
+    if (ShouldFail(SystemCall::FileRename)) return false;
+    if (std::rename(temporary_, target_) != 0) return Fail();
+    temporary_[0] = 0;
+    return true;
+}
+
+void FileWriter::Abort() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+    descriptor_ = -1;
+    if (temporary_[0] != 0) {
+        int saved = errno;
+        ::unlink(temporary_);
+        errno = saved;
+    }
+    temporary_[0] = 0;
+}
+
+}  // namespace zyra::platform
