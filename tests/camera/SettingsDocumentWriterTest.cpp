@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <string>
+
+#include "camera/SettingsDocumentWriter.h"
+#include "core/GuardedBuffer.h"
+#include "platform/Seams.h"
+
+using zyra::SettingsDocumentWriter;
+using W = SettingsDocumentWriter;
+
+TEST(SettingsDocumentWriter, HeaderAndFooterNeedRoomForTheirTerminator) {
+    EXPECT_EQ(std::wcslen(W::kHeader), W::kHeaderLength);
+    wchar_t text[64];
+    std::wcscpy(text, L"unchanged");
+    W::DocumentHeaderWrite(text, 57);
+    EXPECT_STREQ(text, L"unchanged");
+    W::DocumentHeaderWrite(text, 58);
+    EXPECT_STREQ(text, W::kHeader);
+
+    wchar_t footer[8] = L"";
+    W::DocumentFooterAppend(footer, 7);
+    EXPECT_STREQ(footer, L"");
+    W::DocumentFooterAppend(footer, 8);
+    EXPECT_STREQ(footer, L"</ZYRA>");
+}
+
+TEST(SettingsDocumentWriter, PiecesAreCutAtTheirCapacity) {
+    wchar_t piece[60];
+    W::IntegerAttributeWrite(L"ADChannel", -3, L" ", piece, 60);
+    EXPECT_STREQ(piece, L"ADChannel=\"-3\" ");
+    W::RealAttributeWrite(L"Exposure", 0.01, L"", piece, 60);
+    EXPECT_STREQ(piece, L"Exposure=\"0.010000\"");
+    W::VendorStartWrite(L"AndorTechnology", piece, 60);
+    EXPECT_STREQ(piece, L"<AndorTechnology>\n");
+    W::AcquisitionStartWrite(piece, 60);
+    EXPECT_STREQ(piece, L"<Acquisition ");
+    W::AcquisitionEndWrite(L"HamamatsuDCAM", piece, 60);
+    EXPECT_STREQ(piece, L">\n</Acquisition>\n</HamamatsuDCAM>\n");
+    W::CameraIdWrite(L"0123456789012345678901234567", piece, 59);
+    EXPECT_STREQ(piece, L"<Camera CameraID=\"0123456789012345678901234567\"></Camera>\n");
+    W::CameraIdWrite(L"01234567890123456789012345678", piece, 59);
+    EXPECT_EQ(std::wcslen(piece), 58u) << "one character too many is cut";
+}
+
+TEST(SettingsDocumentWriter, JoinConcatenatesIntoAGuardedBuffer) {
+    const wchar_t* pieces[] = {L"<a>", L"", nullptr, L"</a>"};
+    wchar_t* document = W::DocumentJoin(pieces, 4);
+    ASSERT_NE(document, nullptr);
+    EXPECT_STREQ(document, L"<a></a>");
+    zyra::GuardedBuffer::Release(document);
+
+    zyra::platform::SeamGuard guard;
+    zyra::platform::FailCall(zyra::platform::SystemCall::MemoryAlloc, 12);
+    EXPECT_EQ(W::DocumentJoin(pieces, 4), nullptr);
+}
