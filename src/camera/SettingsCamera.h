@@ -142,6 +142,8 @@ protected:
 
 private:
     void ReleaseGainLists();
+    // The refusals GainGroupSet and GainGroupGetLabel share.
+    Status GainGroupCheck(int index);
 
     bool binningKept_ = false;
     int width_ = 0;
