@@ -1,0 +1,17 @@
+#pragma once
+// Opening a file or an address with the desktop's handler for it. The handler
+// is started directly with an argument vector, never through a shell, so no
+// character of the path can change what runs.
+#include <cstddef>
+
+namespace zyra::platform {
+
+// The program that opens documents (xdg-open here). False when there is none;
+// then nothing can be shown and the caller tells the user the path instead.
+bool DocumentHandlerFind(char* buffer, size_t capacity);
+
+// Starts `program` with the single argument `target` and does not wait for it.
+// False with the last system error set when it cannot be started.
+bool ProgramStart(const char* program, const char* target);
+
+}  // namespace zyra::platform
