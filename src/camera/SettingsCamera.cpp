@@ -79,6 +79,33 @@ int Find(const int* list, int count, int value) {
 // NaN is outside every range.
 bool Within(double value, double minimum, double maximum) { return value >= minimum && value <= maximum; }
 
+// 36 with the real in-range message when value lies outside [minimum, maximum].
+Status CheckReal(Settings& table, const wchar_t* quantity, double value, double minimum, double maximum) {
+    if (Within(value, minimum, maximum)) return STATUS_NO_ERROR;
+    table.MessageInvalidRealRange(quantity, value, minimum, maximum);
+    return STATUS_DRIVER_INVALID_PARAMETER;
+}
+
+// 36 with the integer in-range message when value lies outside [low, high].
+Status CheckInteger(Settings& table, const wchar_t* quantity, int value, int low, int high) {
+    if (value >= low && value <= high) return STATUS_NO_ERROR;
+    table.MessageInvalidRange(quantity, value, low, high);
+    return STATUS_DRIVER_INVALID_PARAMETER;
+}
+
+double Distance(double entry, double target) { return std::fabs(entry - target); }
+int64_t Distance(int entry, int64_t target) { return std::llabs(entry - target); }
+
+// The entry nearest to target; the first of equally near entries wins.
+template <class T, class U>
+int NearestEntry(const T* list, int count, U target) {
+    int best = 0;
+    for (int i = 1; i < count; ++i) {
+        if (Distance(list[i], target) < Distance(list[best], target)) best = i;
+    }
+    return best;
+}
+
 // x + 0.5 truncated, held inside the int range so that no value is undefined.
 int RoundedInteger(double value) {
     const double shifted = value + 0.5;
@@ -91,25 +118,19 @@ int RoundedInteger(double value) {
 // needs 1, a range needs [1, maximum]. index answers the list position.
 Status CheckBinningAxis(Settings& table, int value, const int* list, int count, int maximum, const wchar_t* quantity,
                         int* index) {
-    if (maximum < 2) {
-        if (list != nullptr) {
-            const int at = Find(list, count, value);
-            if (at < 0) {
-                table.MessageInvalidValue(quantity, value);
-                return STATUS_DRIVER_INVALID_PARAMETER;
-            }
-            *index = at;
-            return STATUS_NO_ERROR;
+    if (maximum < 2 && list != nullptr) {
+        const int at = Find(list, count, value);
+        if (at < 0) {
+            table.MessageInvalidValue(quantity, value);
+            return STATUS_DRIVER_INVALID_PARAMETER;
         }
-        if (value == 1) return STATUS_NO_ERROR;
-    } else if (value >= 1 && value <= maximum) {
+        *index = at;
         return STATUS_NO_ERROR;
     }
-    table.MessageInvalidRange(quantity, value, 1, maximum);
-    return STATUS_DRIVER_INVALID_PARAMETER;
+    if (maximum < 2 && value == 1) return STATUS_NO_ERROR;
+    return CheckInteger(table, quantity, value, 1, maximum);
 }
 
-// BinningXAvailable and BinningYAvailable.
 // The base refusal of every handle operation.
 Status UnknownHandle(Settings& table, int handle, wchar_t* text = nullptr, size_t capacity = 0) {
     EmptyText(text, capacity);
@@ -117,6 +138,7 @@ Status UnknownHandle(Settings& table, int handle, wchar_t* text = nullptr, size_
     return STATUS_DRIVER_INVALID_PARAMETER;
 }
 
+// BinningXAvailable and BinningYAvailable.
 bool BinningAxisAvailable(Settings& table, int value, const int* list, int count, int maximum,
                           const int* symmetric, int symmetricCount, const wchar_t* quantity) {
     if (list != nullptr) {
@@ -172,10 +194,8 @@ Status SettingsCamera::AttributeApply(int, const wchar_t*) {
 }
 
 Status SettingsCamera::ExposureTimeSet(double seconds) {
-    if (!Within(seconds, exposureMinimum_, exposureMaximum_)) {
-        MessageInvalidRealRange(kQuantityExposureTime, seconds, exposureMinimum_, exposureMaximum_);
-        return STATUS_DRIVER_INVALID_PARAMETER;
-    }
+    const Status status = CheckReal(*this, kQuantityExposureTime, seconds, exposureMinimum_, exposureMaximum_);
+    if (status != STATUS_NO_ERROR) return status;
     exposure_ = seconds;
     return STATUS_NO_ERROR;
 }
@@ -199,31 +219,22 @@ Status SettingsCamera::TemperaturePowerOnCooling() { return Refuse(STATUS_DRIVER
 
 Status SettingsCamera::GainSet(double value) {
     if (gainValues_ != nullptr) {
-        int best = 0;
-        for (int i = 1; i < gainCount_; ++i) {
-            if (std::fabs(gainValues_[i] - value) < std::fabs(gainValues_[best] - value)) best = i;
-        }
+        const int best = NearestEntry(gainValues_, gainCount_, value);
         gainRequested_ = value;
         gainIndex_ = best;
         gainEffective_ = gainValues_[best];
         return STATUS_NO_ERROR;
     }
     if (gainIntegers_ != nullptr) {
-        const int64_t rounded = RoundedInteger(value);
-        int best = 0;
-        for (int i = 1; i < gainCount_; ++i) {
-            if (std::llabs(gainIntegers_[i] - rounded) < std::llabs(gainIntegers_[best] - rounded)) best = i;
-        }
+        const int best = NearestEntry(gainIntegers_, gainCount_, int64_t{RoundedInteger(value)});
         gainRequested_ = value;
         gainIndex_ = best;
         gainEffective_ = gainIntegers_[best];
         return STATUS_NO_ERROR;
     }
     if (gainMinimum_ == gainMaximum_) return Refuse(STATUS_DRIVER_INVALID_OPERATION, kNoGainSet);
-    if (!Within(value, gainMinimum_, gainMaximum_)) {
-        MessageInvalidRealRange(kQuantityAnalogGain, value, gainMinimum_, gainMaximum_);
-        return STATUS_DRIVER_INVALID_PARAMETER;
-    }
+    const Status status = CheckReal(*this, kQuantityAnalogGain, value, gainMinimum_, gainMaximum_);
+    if (status != STATUS_NO_ERROR) return status;
     // The range form has no entry to pick: what is asked is what is in effect.
     gainRequested_ = value;
     gainEffective_ = value;
@@ -237,10 +248,9 @@ Status SettingsCamera::GainGet(double* value) {
 
 Status SettingsCamera::IntensifierSet(double value) {
     if (intensifierMinimum_ == intensifierMaximum_) return Refuse(STATUS_DRIVER_INVALID_OPERATION, kNoIntensifier);
-    if (!Within(value, intensifierMinimum_, intensifierMaximum_)) {
-        MessageInvalidRealRange(kQuantityIntensifierGain, value, intensifierMinimum_, intensifierMaximum_);
-        return STATUS_DRIVER_INVALID_PARAMETER;
-    }
+    const Status status =
+        CheckReal(*this, kQuantityIntensifierGain, value, intensifierMinimum_, intensifierMaximum_);
+    if (status != STATUS_NO_ERROR) return status;
     intensifier_ = value;
     intensifierApplied_ = value;
     return STATUS_NO_ERROR;
@@ -281,23 +291,13 @@ Status SettingsCamera::ROISet(int x1, int y1, int x2, int y2) {
     if (!roiSettable_ || (width_ <= 1 && height_ <= 1)) return Refuse(STATUS_DRIVER_INVALID_OPERATION, kNoROI);
     const int right = width_ - 1;
     const int bottom = height_ - 1;
-    if (x1 < 0 || x1 > right) {
-        MessageInvalidRange(kQuantityRoiX1, x1, 0, right);
-        return STATUS_DRIVER_INVALID_PARAMETER;
-    }
-    if (x2 < 0 || x2 > right) {
-        MessageInvalidRange(kQuantityRoiX2, x2, 0, right);
-        return STATUS_DRIVER_INVALID_PARAMETER;
-    }
+    Status status = CheckInteger(*this, kQuantityRoiX1, x1, 0, right);
+    if (status == STATUS_NO_ERROR) status = CheckInteger(*this, kQuantityRoiX2, x2, 0, right);
+    if (status != STATUS_NO_ERROR) return status;
     if (x2 < x1) return Refuse(STATUS_DRIVER_INVALID_PARAMETER, kRoiXOrder);
-    if (y1 < 0 || y1 > bottom) {
-        MessageInvalidRange(kQuantityRoiY1, y1, 0, bottom);
-        return STATUS_DRIVER_INVALID_PARAMETER;
-    }
-    if (y2 < 0 || y2 > bottom) {
-        MessageInvalidRange(kQuantityRoiY2, y2, 0, bottom);
-        return STATUS_DRIVER_INVALID_PARAMETER;
-    }
+    status = CheckInteger(*this, kQuantityRoiY1, y1, 0, bottom);
+    if (status == STATUS_NO_ERROR) status = CheckInteger(*this, kQuantityRoiY2, y2, 0, bottom);
+    if (status != STATUS_NO_ERROR) return status;
     if (y2 < y1) return Refuse(STATUS_DRIVER_INVALID_PARAMETER, kRoiYOrder);
     roiX1_ = x1;
     roiY1_ = y1;
@@ -569,11 +569,7 @@ Status SettingsCamera::GainGroupCheck(int index) {
     if (gainValues_ == nullptr && gainIntegers_ == nullptr) {
         return Refuse(STATUS_DRIVER_INVALID_OPERATION, kNoGainGroup);
     }
-    if (index < 0 || index >= gainCount_) {
-        MessageInvalidRange(kQuantityAnalogGainIndex, index, 0, gainCount_ - 1);
-        return STATUS_DRIVER_INVALID_PARAMETER;
-    }
-    return STATUS_NO_ERROR;
+    return CheckInteger(*this, kQuantityAnalogGainIndex, index, 0, gainCount_ - 1);
 }
 
 Status SettingsCamera::GainGroupSet(int index) {
@@ -636,10 +632,8 @@ Status SettingsCamera::TemperatureGetRange(double* minimum, double* maximum) {
 
 Status SettingsCamera::TemperatureSetSetpoint(double setPoint) {
     if (!temperatureControllable_) return Refuse(STATUS_DRIVER_INVALID_OPERATION, kNoTemperature);
-    if (!Within(setPoint, setPointMinimum_, setPointMaximum_)) {
-        MessageInvalidRealRange(kQuantityTemperature, setPoint, setPointMinimum_, setPointMaximum_);
-        return STATUS_DRIVER_INVALID_PARAMETER;
-    }
+    const Status status = CheckReal(*this, kQuantityTemperature, setPoint, setPointMinimum_, setPointMaximum_);
+    if (status != STATUS_NO_ERROR) return status;
     setPoint_ = setPoint;
     return STATUS_NO_ERROR;
 }
@@ -674,10 +668,8 @@ Status SettingsCamera::TriggerGetIndex(int mode, int* index) {
 
 Status SettingsCamera::TriggerSetIndex(int index) {
     if (triggerModes_ == nullptr) return Refuse(STATUS_DRIVER_INVALID_OPERATION, kNoTrigger);
-    if (index < 0 || index >= triggerCount_) {
-        MessageInvalidRange(kQuantityTriggerMode, index, 0, triggerCount_ - 1);
-        return STATUS_DRIVER_INVALID_PARAMETER;
-    }
+    const Status status = CheckInteger(*this, kQuantityTriggerMode, index, 0, triggerCount_ - 1);
+    if (status != STATUS_NO_ERROR) return status;
     triggerIndex_ = index;
     return STATUS_NO_ERROR;
 }
