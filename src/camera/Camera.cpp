@@ -1,6 +1,7 @@
 #include "camera/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -570,6 +571,16 @@ Status Camera::AcquisitionPrepare(int kind, int frames, Readout* readout, Acquis
     readout_ = readout;
     LockAcquisition();
     return STATUS_NO_ERROR;
+}
+
+int Camera::TransientCountForFrameTime(double frameSeconds, int cap) const {
+    constexpr int kMinimum = 4;
+    double frames = frameSeconds > 0.0 ? serviceInterval_ / frameSeconds : 0.0;
+    // Also catches a NaN; a huge ratio must not overflow the conversion.
+    if (!(frames < 1e9)) frames = frameSeconds > 0.0 ? 1e9 : 0.0;
+    int count = std::max(kMinimum, static_cast<int>(std::lround(frames)));
+    if (cap > 0) count = std::min(count, cap);
+    return count;
 }
 
 void Camera::AcquisitionMarkRunning() {

@@ -303,6 +303,8 @@ protected:
 
     // --- Common implementations of pure operations ------------------------------
 
+    // Refusals answer 3; those of the set point, the ROI check and the
+    // binning check empty the detail message, the others leave it as it is.
     Status CommonTemperatureSetSetpoint(double setPoint);
     Status CommonTemperatureGetSetpoint(double* setPoint, double* minimum, double* maximum, bool* range);
     // ROICheck, then the four values when it answers 0 and valid.
@@ -330,6 +332,9 @@ protected:
     // failure both objects are gone and the state is unchanged.
     Status AcquisitionPrepare(int kind, int frames, Readout* readout,
                               AcquisitionForm form = AcquisitionForm::ByTransientCount);
+    // What back-ends answer for BufferGetDefaultCount: the service interval
+    // over one frame's time, rounded, at least 4, and at most cap when cap > 0.
+    int TransientCountForFrameTime(double frameSeconds, int cap = 0) const;
     // After the device started: start time and CAMERA_RUNNING.
     void AcquisitionMarkRunning();
     // The acquisition's Poll into the frames-available field.

@@ -9,6 +9,7 @@
 
 #include "TestCamera.h"
 #include "camera/Archive.h"
+#include "core/HandleRegistry.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/Seams.h"
@@ -478,4 +479,39 @@ TEST(Camera, CommonSettersKeepOldValuesOnRefusal) {
 
     EXPECT_EQ(camera.BinningSet(0, 1), STATUS_INVALID_PARAMETER);
     EXPECT_EQ(camera.BinningSet(1, 2), 0u);
+}
+
+TEST(Camera, DefaultTransientCount) {
+    TestCamera camera;
+    camera.CameraServiceIntervalSet(2.0);
+    struct Case {
+        double frameSeconds;
+        int cap, expected;
+    } cases[] = {
+        {0.1, 0, 20}, {0.3, 0, 7}, {1.0, 0, 4}, {0.01, 50, 50}, {0.0, 0, 4}, {-1.0, 0, 4}, {1e-300, 0, 1000000000},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(camera.TransientCountForFrameTime(c.frameSeconds, c.cap), c.expected) << c.frameSeconds;
+    EXPECT_EQ(camera.TransientCountForFrameTime(std::nan(""), 0), 4);
+}
+
+TEST(Camera, HandleRegistryTracesCallsFromAnotherThread) {
+    TestCamera camera;
+    camera.CameraOpen();
+    HandleRegistry registry;
+    std::FILE* trace = std::tmpfile();
+    ASSERT_NE(trace, nullptr);
+    registry.TraceStreamSet(trace);
+    const int32_t handle = registry.AddCamera(&camera);
+    camera.LockAcquisition();
+    EXPECT_EQ(registry.TranslateCamera(handle), &camera);
+    std::thread([&] { EXPECT_EQ(registry.TranslateCamera(handle), &camera); }).join();
+    std::rewind(trace);
+    std::string all;
+    char line[256];
+    while (std::fgets(line, sizeof line, trace)) all += line;
+    EXPECT_NE(all.find("which started the acquisition."), std::string::npos);
+    EXPECT_EQ(all.find("which started"), all.rfind("which started")) << "only the foreign thread is reported";
+    registry.TraceStreamSet(nullptr);
+    std::fclose(trace);
 }

@@ -137,6 +137,7 @@ public:
     using Camera::ApplyThreadAffinity;
     using Camera::LockAcquisition;
     using Camera::StateSet;
+    using Camera::TransientCountForFrameTime;
     void KindSet(int kind) { acquisitionKind_ = kind; }
     void Fail13(const wchar_t* text) { Refuse(STATUS_INVALID_OPERATION, text); }
     TestReadout* Source() const { return static_cast<TestReadout*>(ReadoutGet()); }
