@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "XMLTestText.h"
@@ -181,6 +184,23 @@ TEST(XMLParser, RawBytes) {
          {false, "S(ZYRA) A(version=2) C S(MorvaneCorporationDemonstration) C S(Cam)"}},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseBytes(c.bytes), c.outcome) << c.label;
+}
+
+// The fuzzer's seeds are real documents: each parses into a ZYRA root with
+// one vendor element holding its Camera element.
+TEST(XMLParser, FuzzSeedsAreWellFormed) {
+    const auto folder = std::filesystem::path(__FILE__).parent_path() / ".." / "fuzz" / "corpus" / "xml";
+    size_t seeds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const Outcome outcome = ParseBytes(bytes);
+        EXPECT_TRUE(outcome.parsed) << entry.path();
+        EXPECT_EQ(outcome.events.rfind("S(ZYRA) A(version=2) C S(", 0), 0u) << entry.path();
+        EXPECT_NE(outcome.events.find(" C S(Camera) A("), std::string::npos) << entry.path();
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 40u);
 }
 
 TEST(XMLParser, ARefusedCallbackEndsTheParse) {

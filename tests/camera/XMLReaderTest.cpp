@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
+#include "XMLTestText.h"
 #include "camera/XMLReaderUTF16BE.h"
 #include "camera/XMLReaderUTF16LE.h"
 #include "camera/XMLReaderUTF8.h"
 
 using namespace zyra::XML;
+using namespace zyra::XML::test;
 
 namespace {
 
@@ -52,19 +53,9 @@ TEST(XMLReader, Utf8Decoding) {
 }
 
 TEST(XMLReader, Utf8RoundTripsTheSixteenBitRange) {
-    std::string bytes;
-    for (unsigned c = 1; c <= 0xFFFF; ++c) {
-        if (c < 0x80) {
-            bytes += static_cast<char>(c);
-        } else if (c < 0x800) {
-            bytes += static_cast<char>(0xC0 | (c >> 6));
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            bytes += static_cast<char>(0xE0 | (c >> 12));
-            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    std::u16string all;
+    for (unsigned c = 1; c <= 0xFFFF; ++c) all += static_cast<char16_t>(c);
+    const std::string bytes = Encode(all, Encoding::UTF8, false, false);
     const std::u16string chars = Utf8(bytes);
     ASSERT_EQ(chars.size(), 0x10000u);
     for (unsigned c = 1; c <= 0xFFFF; ++c) ASSERT_EQ(chars[c - 1], c);
