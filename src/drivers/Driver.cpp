@@ -1,0 +1,255 @@
+#include "drivers/Driver.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "core/GuardedBuffer.h"
+#include "platform/StringTable.h"
+#include "platform/Text.h"
+
+namespace zyra {
+namespace {
+
+using namespace platform;
+
+constexpr uint32_t kStringDriverKey = 1001;
+constexpr const char* kMakerKey = "Software\\Morvane";
+constexpr const char* kProductKey = "Software\\Morvane\\ZYRA";
+constexpr const char* kDriverKey = "Software\\Morvane\\ZYRA\\Driver";
+constexpr const char* kProductName = "ZYRA";
+constexpr const char* kDriverName = "Driver";
+// The values of the older layout that are copied, in the order they are copied.
+constexpr const char* kMigratedValues[] = {"EDT_PDV_Driver_Path", "Roper_Driver_Path", "RoperPI_Driver_Path",
+                                           "PCO_Driver_Path",     "SI_Driver_Path",    "Hamamatsu_Driver_Path",
+                                           "Andor_Driver_Path"};
+
+void KeyClose(RegistryKey& key) {
+    RegistryKeyClose(key);
+    key = nullptr;
+}
+
+// The name of the index-th subkey of key; false past the last one or on failure.
+bool SubkeyName(RegistryKey key, uint32_t index, char (&name)[kRegistryKeyNameMax + 1]) {
+    uint32_t length = sizeof name;
+    return RegistryKeyEnumerate(key, index, name, &length) == 0;
+}
+
+}  // namespace
+
+Driver::Driver(const ModuleResources* owner) : owner_(owner) { CopyWide(statusText_, kStatusTextCapacity, kTextNotAvailable); }
+
+Driver::~Driver() {
+    MigrationKeysClose();
+    LibraryPathFree();
+}
+
+bool Driver::IsDriverMorvaneDemo() const { return false; }
+bool Driver::IsDriverRoperPVCAM() const { return false; }
+bool Driver::IsDriverAndor() const { return false; }
+bool Driver::IsDriverSpectralPDCI() const { return false; }
+bool Driver::IsDriverEDTPCIDV() const { return false; }
+bool Driver::IsDriverReserved8() const { return false; }
+bool Driver::IsDriverHamamatsuDCAM() const { return false; }
+bool Driver::IsDriverSciMeasure() const { return false; }
+bool Driver::IsDriverCookePCOSensicam() const { return false; }
+bool Driver::IsDriverDVC() const { return false; }
+bool Driver::IsDriverCookePCOCamera() const { return false; }
+bool Driver::IsDriverDigitalCamcorder() const { return false; }
+bool Driver::IsDriverQImaging() const { return false; }
+bool Driver::IsDriverCookePCOPixelFly() const { return false; }
+bool Driver::IsDriverReserved17() const { return false; }
+
+int Driver::CameraCountGet() { return cameraCount_; }
+
+void Driver::MessageGet(wchar_t* buffer, int length) const {
+    if (buffer == nullptr || length <= 0) return;
+    size_t capacity = static_cast<size_t>(length) < kStatusTextCapacity ? static_cast<size_t>(length) : kStatusTextCapacity;
+    CopyWide(buffer, capacity, statusText_);
+}
+
+void Driver::Reserved21(int, int, int16_t* value, int) {
+    if (value != nullptr) *value = 0;
+}
+
+void Driver::ErrorMessageSet(int, const wchar_t*) { statusText_[0] = 0; }
+
+void Driver::StatusTextSet(const wchar_t* text) { CopyWide(statusText_, kStatusTextCapacity, text ? text : L""); }
+
+void Driver::StatusTextFormat(const wchar_t* format, ...) {
+    va_list args;
+    va_start(args, format);
+    FormatWideV(statusText_, kStatusTextCapacity, format, args);
+    va_end(args);
+}
+
+void Driver::LibraryPathFree() {
+    if (libraryPath_ != nullptr) GuardedBuffer::Release(libraryPath_);
+    libraryPath_ = nullptr;
+}
+
+bool Driver::CloseCommon(DynamicLibrary& library) {
+    LibraryPathFree();
+    if (!library.Loaded()) return false;
+    return library.Unload();
+}
+
+bool Driver::LibraryPathFind(const char* valueName, const char* fileName, uint32_t access, char* directory,
+                             size_t directoryCapacity) {
+    if (directory != nullptr && directoryCapacity > 0) directory[0] = 0;
+    LibraryPathFree();
+    char keyText[kPathCapacity];
+    if (StringLoadAnsi(kStringDriverKey, keyText, sizeof keyText) == 0) {
+        StatusTextSet(kTextResourcesMissing);
+        return false;
+    }
+    uint32_t rights = access == kDriverKeyLegacy ? kKeyMaximumAllowed : access | RegistryViewFlag();
+    RegistryKey key = nullptr;
+    const size_t nameLength = std::strlen(fileName);
+    if (RegistryKeyOpen(RegistryLocalMachine(), keyText, rights, &key) != 0) {
+        libraryPath_ = static_cast<char*>(GuardedBuffer::Allocate(kPathCapacity));
+        if (libraryPath_ == nullptr) {
+            StatusTextSet(kTextInsufficientMemory);
+            return false;
+        }
+        std::snprintf(libraryPath_, kPathCapacity, "%s", fileName);
+        return true;
+    }
+
+    // The read is offered what leaves room for '\', the file name and the zero.
+    uint32_t size = 0;
+    size_t capacity = kPathCapacity;
+    uint32_t offered = kPathCapacity > nameLength + 2 ? static_cast<uint32_t>(kPathCapacity - nameLength - 2) : 0;
+    if (RegistryValueQuery(key, valueName, nullptr, nullptr, &size) == 0) {
+        capacity = size_t{size} + nameLength + 2;
+        offered = size;
+    }
+    libraryPath_ = static_cast<char*>(GuardedBuffer::Allocate(capacity));
+    if (libraryPath_ == nullptr) {
+        RegistryKeyClose(key);
+        StatusTextSet(kTextInsufficientMemoryExit);
+        return false;
+    }
+    uint32_t read = offered;
+    if (RegistryValueQuery(key, valueName, nullptr, libraryPath_, &read) != 0) {
+        std::snprintf(libraryPath_, capacity, "%s", fileName);
+    } else {
+        // Any value type is taken as text; one without a terminator ends where it ends.
+        libraryPath_[read] = 0;
+        if (directory != nullptr && directoryCapacity > 0) std::snprintf(directory, directoryCapacity, "%s", libraryPath_);
+        size_t length = std::strlen(libraryPath_);
+        std::snprintf(libraryPath_ + length, capacity - length, "\\%s", fileName);
+    }
+    RegistryKeyClose(key);
+    return true;
+}
+
+bool Driver::LibraryLoad(DynamicLibrary& library, const wchar_t* failureFormat) {
+    if (library.Load(libraryPath_)) return true;
+    if (failureFormat != nullptr) {
+        wchar_t path[kPathCapacity];
+        AnsiToWide(path, kPathCapacity, libraryPath_ ? libraryPath_ : "");
+        StatusTextFormat(failureFormat, path);
+    }
+    return false;
+}
+
+void Driver::EntryPointMissing(const wchar_t* format, const char* name) {
+    wchar_t wide[kPathCapacity];
+    AnsiToWide(wide, kPathCapacity, name ? name : "");
+    StatusTextFormat(format ? format : kTextEntryPointMissing, wide);
+}
+
+// ---------------------------------------------------------------- path-value migration
+
+bool Driver::PathValuesMigrate() {
+    bool migrated = MigrationRun();
+    MigrationKeysClose();
+    if (!migrated) StatusTextSet(kTextRegistryUpdateFailed);
+    return migrated;
+}
+
+void Driver::MigrationKeysClose() {
+    KeyClose(migrationProductKey_);
+    KeyClose(migrationMakerKey_);
+}
+
+bool Driver::MigrationRun() {
+    MigrationKeysClose();
+    migrationDisposition_ = 0;
+    migrationCopied_ = false;
+    if (RegistryKeyOpen(RegistryLocalMachine(), kMakerKey, kKeyRead | RegistryViewFlag(), &migrationMakerKey_) != 0) {
+        return false;
+    }
+    char name[kRegistryKeyNameMax + 1];
+    for (uint32_t index = 0; SubkeyName(migrationMakerKey_, index, name); ++index) {
+        if (std::strcmp(name, kProductName) != 0 && std::strstr(name, kProductName) == nullptr) return true;
+        // Checked for an older product too: once the driver key exists the
+        // values were moved already, and copying them again would overwrite
+        // what the user has set since.
+        if (MigrationDriverKeyExists()) return true;
+        if (MigrationFromProduct(name)) return true;
+    }
+    return false;
+}
+
+// The destination parent, the product key "ZYRA", opened or created when first needed.
+bool Driver::MigrationProductReady() {
+    if (migrationProductKey_ != nullptr) return true;
+    return RegistryKeyCreate(RegistryLocalMachine(), kProductKey, kKeyAllAccess | RegistryViewFlag(),
+                             &migrationProductKey_, nullptr) == 0;
+}
+
+bool Driver::MigrationDriverKeyExists() {
+    RegistryKey driver = nullptr;
+    if (RegistryKeyOpen(RegistryLocalMachine(), kDriverKey, kKeyRead | RegistryViewFlag(), &driver) != 0) return false;
+    RegistryKeyClose(driver);
+    return true;
+}
+
+// Looks for maker\product\<version>\Driver; the first successful copy ends it.
+bool Driver::MigrationFromProduct(const char* product) {
+    const uint32_t rights = kKeyRead | RegistryViewFlag();
+    RegistryKey productKey = nullptr;
+    if (RegistryKeyOpen(migrationMakerKey_, product, rights, &productKey) != 0) return false;
+    bool copied = false;
+    char version[kRegistryKeyNameMax + 1];
+    for (uint32_t v = 0; !copied && SubkeyName(productKey, v, version); ++v) {
+        RegistryKey versionKey = nullptr;
+        if (RegistryKeyOpen(productKey, version, rights, &versionKey) != 0) continue;
+        char child[kRegistryKeyNameMax + 1];
+        for (uint32_t c = 0; !copied && SubkeyName(versionKey, c, child); ++c) {
+            if (std::strcmp(child, kDriverName) == 0) copied = MigrationCopy(versionKey, child);
+        }
+        RegistryKeyClose(versionKey);
+    }
+    RegistryKeyClose(productKey);
+    return copied;
+}
+
+bool Driver::MigrationCopy(RegistryKey version, const char* driver) {
+    const uint32_t view = RegistryViewFlag();
+    RegistryKey source = nullptr;
+    if (RegistryKeyOpen(version, driver, kKeyRead | view, &source) != 0) return false;
+    RegistryKey target = nullptr;
+    if (!MigrationProductReady() ||
+        RegistryKeyCreate(migrationProductKey_, kDriverName, kKeyAllAccess | view, &target, &migrationDisposition_) != 0) {
+        RegistryKeyClose(source);
+        return false;
+    }
+    migrationCopied_ = false;
+    for (const char* value : kMigratedValues) {
+        char data[kPathCapacity];
+        uint32_t size = sizeof data;
+        if (RegistryValueQuery(source, value, nullptr, data, &size) != 0) continue;
+        if (RegistryValueSet(target, value, kRegSz, data, size) == 0) migrationCopied_ = true;
+    }
+    RegistryKeyClose(target);
+    RegistryKeyClose(source);
+    if (!migrationCopied_ && migrationDisposition_ == kRegCreatedNewKey) {
+        RegistryKeyDelete(migrationProductKey_, kDriverName);
+    }
+    return migrationCopied_;
+}
+
+}  // namespace zyra

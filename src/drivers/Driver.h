@@ -1,0 +1,158 @@
+#pragma once
+// The abstract driver wrapper. A vendor's library is never linked: a wrapper
+// finds it through the registry, loads it, looks up every entry point it needs
+// by name and only then calls into it. The session keeps one wrapper per family
+// and shares it among that family's cameras.
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+#include "core/ModuleObject.h"
+#include "core/ModuleResources.h"
+#include "platform/DynamicLibrary.h"
+#include "platform/Registry.h"
+
+namespace zyra {
+
+// One entry point to resolve: its exported name and the wrapper's pointer for it.
+template <class F>
+struct EntryPointSlot {
+    static_assert(std::is_pointer_v<F> && std::is_function_v<std::remove_pointer_t<F>>, "a function pointer");
+    const char* name;
+    F* target;
+};
+
+class Driver : public ModuleObject {
+public:
+    static constexpr int kStatusTextCapacity = 520;
+    // Registry texts and paths are read into buffers of this size.
+    static constexpr size_t kPathCapacity = 260;
+    static constexpr uint32_t kTraceRecordMaximum = 64000;
+    static constexpr intptr_t kInvalidHandle = -1;
+    // The driver-key access of the wrappers that use the plain legacy open.
+    static constexpr uint32_t kDriverKeyLegacy = 0;
+
+    static constexpr const wchar_t* kTextNotAvailable = L"Not available";
+    static constexpr const wchar_t* kTextRegistryUpdateFailed = L"Failed in updating the registry!";
+    static constexpr const wchar_t* kTextResourcesMissing =
+        L"Cannot load ZYRA registry resources. Some of ZYRA files may be corrupted. Please try to reinstall ZYRA.";
+    static constexpr const wchar_t* kTextInsufficientMemory = L"Insufficient memory!";
+    static constexpr const wchar_t* kTextInsufficientMemoryExit =
+        L"Insufficient memory. Please exit some other program(s) to make more memory available.";
+    // %s: the entry point's name.
+    static constexpr const wchar_t* kTextEntryPointMissing =
+        L"Cannot locate function %s. The driver is not compatible with ZYRA!";
+
+    explicit Driver(const ModuleResources* owner);
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
+    virtual ~Driver();
+
+    virtual bool Open() = 0;
+    // Whether the library could be unloaded; callers do not use the answer.
+    virtual bool Close() = 0;
+
+    virtual bool IsDriverMorvaneDemo() const;
+    virtual bool IsDriverRoperPVCAM() const;
+    virtual bool IsDriverAndor() const;
+    virtual bool IsDriverSpectralPDCI() const;
+    virtual bool IsDriverEDTPCIDV() const;
+    virtual bool IsDriverReserved8() const;
+    virtual bool IsDriverHamamatsuDCAM() const;
+    virtual bool IsDriverSciMeasure() const;
+    virtual bool IsDriverCookePCOSensicam() const;
+    virtual bool IsDriverDVC() const;
+    virtual bool IsDriverCookePCOCamera() const;
+    virtual bool IsDriverDigitalCamcorder() const;
+    virtual bool IsDriverQImaging() const;
+    virtual bool IsDriverCookePCOPixelFly() const;
+    virtual bool IsDriverReserved17() const;
+
+    virtual int CameraCountGet();
+    virtual bool CameraNameGet(int index, wchar_t* buffer, int length) = 0;
+    // The status text, cut to fit length characters with its terminator.
+    virtual void MessageGet(wchar_t* buffer, int length) const;
+    // Stores 0 into value; kept for its slot, nothing uses it.
+    virtual void Reserved21(int, int, int16_t* value, int);
+    // A failing vendor code of entryPoint becomes the status text; the base empties it.
+    virtual void ErrorMessageSet(int code, const wchar_t* entryPoint);
+
+    // Open cameras that use this wrapper.
+    uint32_t ReferenceCount() const { return referenceCount_; }
+    void ReferenceIncrement() { ++referenceCount_; }
+    void ReferenceDecrement() {
+        if (referenceCount_ > 0) --referenceCount_;
+    }
+
+    // What Open handed to the loader; none before Open and after Close.
+    const char* LibraryPath() const { return libraryPath_; }
+
+protected:
+    void StatusTextSet(const wchar_t* text);
+    void StatusTextFormat(const wchar_t* format, ...);
+
+    // Copies path values from the older registry layout into the driver key
+    // once. False with the status text "Failed in updating the registry!".
+    bool PathValuesMigrate();
+
+    // Forms the library path from the driver key's valueName and fileName:
+    // the directory read, '\' and the file name, or the bare file name when the
+    // key or value cannot be read. access: kDriverKeyLegacy or the explicit
+    // rights (the 64-bit view flag is added to them). directory (optional)
+    // receives the value as read, empty without one. False with the status text.
+    bool LibraryPathFind(const char* valueName, const char* fileName, uint32_t access, char* directory = nullptr,
+                         size_t directoryCapacity = 0);
+    // Loads the library path. False with the status text failureFormat (its %s:
+    // the path), unless that is none; the path stays until Close.
+    bool LibraryLoad(platform::DynamicLibrary& library, const wchar_t* failureFormat);
+    // Resolves the slots in their order. The first missing name ends with the
+    // status text missingFormat (its %s: the name) and false.
+    template <class... F>
+    bool EntryPointsResolve(const platform::DynamicLibrary& library, const wchar_t* missingFormat,
+                            EntryPointSlot<F>... slots) {
+        const char* missing = nullptr;
+        if ((Resolve(library, slots, missing) && ...)) return true;
+        EntryPointMissing(missingFormat, missing);
+        return false;
+    }
+    // The common Close: frees the path, unloads the library. Whether unloading succeeded.
+    bool CloseCommon(platform::DynamicLibrary& library);
+    void LibraryPathFree();
+
+    int cameraCount_ = 0;
+    wchar_t statusText_[kStatusTextCapacity];
+    char* libraryPath_ = nullptr;  // guarded buffer
+    const ModuleResources* owner_;
+    uint32_t referenceCount_ = 0;
+    // Work state of PathValuesMigrate; meaningless outside it.
+    platform::RegistryKey migrationMakerKey_ = nullptr;
+    platform::RegistryKey migrationProductKey_ = nullptr;
+    uint32_t migrationDisposition_ = 0;
+    bool migrationCopied_ = false;
+    // The trace connection of the tracing wrappers.
+    intptr_t tracePipe_ = kInvalidHandle;
+    uint32_t traceRecordMaximum_ = kTraceRecordMaximum;
+    intptr_t traceEvent_ = kInvalidHandle;
+
+private:
+    template <class F>
+    static bool Resolve(const platform::DynamicLibrary& library, EntryPointSlot<F> slot, const char*& missing) {
+        platform::EntryPoint address = library.Find(slot.name);
+        if (address == nullptr) {
+            missing = slot.name;
+            return false;
+        }
+        *slot.target = reinterpret_cast<F>(address);
+        return true;
+    }
+    void EntryPointMissing(const wchar_t* format, const char* name);
+
+    bool MigrationRun();
+    bool MigrationProductReady();
+    bool MigrationDriverKeyExists();
+    bool MigrationFromProduct(const char* product);
+    bool MigrationCopy(platform::RegistryKey version, const char* driver);
+    void MigrationKeysClose();
+};
+
+}  // namespace zyra
