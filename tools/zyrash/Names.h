@@ -1,0 +1,12 @@
+#pragma once
+// Names of the host's objects compare without regard to case, as the host
+// language's names do; they keep the case they were made with.
+#include <string>
+#include <string_view>
+
+namespace zyra::zyrash {
+
+// The key under which a name is filed.
+std::string NameKey(std::string_view name);
+
+}  // namespace zyra::zyrash

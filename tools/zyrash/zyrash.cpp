@@ -1,0 +1,173 @@
+// zyrash: loads a module as the host application would and runs its
+// operations from a script, from -c lines or at a prompt.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Host.h"
+#include "Interpreter.h"
+#include "LineInput.h"
+
+namespace {
+
+using zyra::zyrash::Host;
+using zyra::zyrash::Interpreter;
+using zyra::zyrash::LineInput;
+
+constexpr const char* kUsage =
+    "usage: zyrash [options] [SCRIPT]\n"
+    "Runs operation calls from SCRIPT, from -c lines or from standard input.\n"
+    "  -c LINE            run LINE (repeatable; then standard input is not read)\n"
+    "  --list             print the module's operation templates and stop\n"
+    "  --module PATH      the module to load (default " ZYRASH_DEFAULT_MODULE ")\n"
+    "  --host-version N   the host version the module sees (default 621; 6.2.1 is 621)\n"
+    "  -h, --help         this text\n"
+    "A line is 'Operation arg, arg, ...' or one of\n"
+    "  Variable name = number    String name = \"text\"    print name[, name...]\n"
+    "Comments start with //. Data folder paths read root:folder:name.\n";
+
+struct Options {
+    std::vector<std::string> lines;
+    std::string module = ZYRASH_DEFAULT_MODULE;
+    std::string script;
+    bool list = false;
+    int32_t version = Host::kDefaultVersion;
+};
+
+int UsageError(const std::string& problem) {
+    std::fprintf(stderr, "zyrash: %s\n%s", problem.c_str(), kUsage);
+    return 2;
+}
+
+bool ParseVersion(const char* text, int32_t* version) {
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (!*text || *end || errno || value < 0 || value > 6553599) return false;
+    *version = static_cast<int32_t>(value);
+    return true;
+}
+
+// Answers -1 when the options are fine, else the exit status.
+int ParseOptions(int argc, char** argv, Options* options) {
+    bool optionsEnd = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        auto value = [&](const char* option, std::string* out) {
+            const std::string prefix = std::string(option) + "=";
+            if (argument.rfind(prefix, 0) == 0) {
+                *out = argument.substr(prefix.size());
+                return true;
+            }
+            if (argument != option) return false;
+            if (i + 1 == argc) {
+                *out = "\x01";  // marks a missing value
+                return true;
+            }
+            *out = argv[++i];
+            return true;
+        };
+        std::string text;
+        if (optionsEnd || argument == "-" || argument.empty() || argument[0] != '-') {
+            if (!options->script.empty()) return UsageError("one script at most");
+            options->script = argument;
+        } else if (argument == "--") {
+            optionsEnd = true;
+        } else if (argument == "-h" || argument == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (argument == "--list") {
+            options->list = true;
+        } else if (argument.rfind("-c", 0) == 0 && argument.size() > 2 && argument[2] != '=') {
+            options->lines.push_back(argument.substr(2));
+        } else if (value("-c", &text)) {
+            if (text == "\x01") return UsageError("-c needs a line");
+            options->lines.push_back(text);
+        } else if (value("--module", &text)) {
+            if (text == "\x01" || text.empty()) return UsageError("--module needs a path");
+            options->module = text;
+        } else if (value("--host-version", &text)) {
+            if (text == "\x01" || !ParseVersion(text.c_str(), &options->version))
+                return UsageError("--host-version needs a whole number from 0 to 6553599");
+        } else {
+            return UsageError("unknown option " + argument);
+        }
+    }
+    return -1;
+}
+
+void Write(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+// The host's history shows notices; their lines end in carriage returns.
+void Notice(std::string_view text) {
+    std::string lines(text);
+    for (char& c : lines)
+        if (c == '\r') c = '\n';
+    if (!lines.empty() && lines.back() != '\n') lines += '\n';
+    Write(lines);
+}
+
+void Report(int line, const std::string& problem) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "line %d: %s\n", line, problem.c_str());
+}
+
+// Runs every line of input. A failing line ends a script; at a prompt the
+// user goes on.
+bool RunInput(Interpreter& interpreter, LineInput& input) {
+    std::string line, problem;
+    for (int number = 1; input.Next(&line); ++number) {
+        if (interpreter.Run(line, &problem)) continue;
+        Report(number, problem);
+        if (!input.Interactive()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (int status = ParseOptions(argc, argv, &options); status >= 0) return status;
+
+    Host host(options.version);
+    host.SetNoticeSink(Notice);
+    std::string problem;
+    if (!host.LoadModule(options.module, &problem)) {
+        std::fprintf(stderr, "zyrash: %s\n", problem.c_str());
+        if (options.module == ZYRASH_DEFAULT_MODULE) std::fputs("zyrash: choose a module with --module PATH\n", stderr);
+        return 1;
+    }
+    if (options.list) {
+        for (const auto& operation : host.Operations()) std::printf("%s\n", operation.form.Text().c_str());
+        return 0;
+    }
+
+    Interpreter interpreter(host, Write);
+    for (size_t i = 0; i < options.lines.size(); ++i) {
+        if (!interpreter.Run(options.lines[i], &problem)) {
+            Report(static_cast<int>(i + 1), problem);
+            return 1;
+        }
+    }
+    if (options.script.empty() && !options.lines.empty()) return 0;
+
+    std::FILE* file = stdin;
+    if (!options.script.empty() && options.script != "-") {
+        file = std::fopen(options.script.c_str(), "r");
+        if (!file) {
+            std::fprintf(stderr, "zyrash: cannot open %s: %s\n", options.script.c_str(), std::strerror(errno));
+            return 1;
+        }
+    }
+    LineInput input(file);
+    const bool done = RunInput(interpreter, input);
+    if (file != stdin) std::fclose(file);
+    std::fflush(stdout);
+    return done ? 0 : 1;
+}
