@@ -661,6 +661,27 @@ uint32_t CopyName(const std::string& text, char* name, uint32_t* nameLength) {
     return 0;
 }
 
+// A look at the key of an open handle that needs the given right.
+template <class Look>
+uint32_t ReadKey(RegistryKey key, uint32_t right, Look look) {
+    if (ShouldFail(SystemCall::RegistryRead)) return LastErrorGet();
+    if (key == nullptr) return Fail(EINVAL);
+    if (!Allowed(key, right)) return Fail(EACCES);
+    return Read([&](const Key& top) -> uint32_t {
+        Key* k = Resolve(top, key->path);
+        return k == nullptr ? uint32_t{ENOENT} : look(*k);
+    });
+}
+
+// A change of the values of an open handle's key.
+template <class Change>
+uint32_t ModifyValues(RegistryKey key, Change change) {
+    return Modify([&](Key& top) -> uint32_t {
+        Key* k = Resolve(top, key->path);
+        return k == nullptr ? uint32_t{ENOENT} : change(*k);
+    });
+}
+
 uint32_t OpenExisting(const std::vector<std::string>& path, uint32_t access, RegistryKey* key) {
     return Read([&](const Key& top) -> uint32_t {
         if (Resolve(top, path) == nullptr) return ENOENT;
@@ -744,27 +765,17 @@ void RegistryKeyClose(RegistryKey key) {
 }
 
 uint32_t RegistryKeyEnumerate(RegistryKey key, uint32_t index, char* name, uint32_t* nameLength) {
-    if (ShouldFail(SystemCall::RegistryRead)) return LastErrorGet();
-    if (key == nullptr) return Fail(EINVAL);
-    if (!Allowed(key, kKeyEnumerateSubKeys)) return Fail(EACCES);
-    return Read([&](const Key& top) -> uint32_t {
-        const Key* k = Resolve(top, key->path);
-        if (k == nullptr) return ENOENT;
-        if (index >= k->subkeys.size()) return ENODATA;
-        return CopyName(k->subkeys[index]->name, name, nameLength);
+    return ReadKey(key, kKeyEnumerateSubKeys, [&](const Key& k) -> uint32_t {
+        if (index >= k.subkeys.size()) return ENODATA;
+        return CopyName(k.subkeys[index]->name, name, nameLength);
     });
 }
 
 uint32_t RegistryValueEnumerate(RegistryKey key, uint32_t index, char* name, uint32_t* nameLength, uint32_t* type,
                                 void* data, uint32_t* size) {
-    if (ShouldFail(SystemCall::RegistryRead)) return LastErrorGet();
-    if (key == nullptr) return Fail(EINVAL);
-    if (!Allowed(key, kKeyQueryValue)) return Fail(EACCES);
-    return Read([&](const Key& top) -> uint32_t {
-        const Key* k = Resolve(top, key->path);
-        if (k == nullptr) return ENOENT;
-        if (index >= k->values.size()) return ENODATA;
-        const Value& v = k->values[index];
+    return ReadKey(key, kKeyQueryValue, [&](const Key& k) -> uint32_t {
+        if (index >= k.values.size()) return ENODATA;
+        const Value& v = k.values[index];
         if (name != nullptr || nameLength != nullptr) {
             uint32_t error = CopyName(v.name, name, nameLength);
             if (error != 0) return error;
@@ -775,13 +786,8 @@ uint32_t RegistryValueEnumerate(RegistryKey key, uint32_t index, char* name, uin
 }
 
 uint32_t RegistryValueQuery(RegistryKey key, const char* name, uint32_t* type, void* data, uint32_t* size) {
-    if (ShouldFail(SystemCall::RegistryRead)) return LastErrorGet();
-    if (key == nullptr) return Fail(EINVAL);
-    if (!Allowed(key, kKeyQueryValue)) return Fail(EACCES);
-    return Read([&](const Key& top) -> uint32_t {
-        Key* k = Resolve(top, key->path);
-        if (k == nullptr) return ENOENT;
-        const Value* v = k->FindValue(name ? name : "");
+    return ReadKey(key, kKeyQueryValue, [&](Key& k) -> uint32_t {
+        const Value* v = k.FindValue(name ? name : "");
         if (v == nullptr) return ENOENT;
         if (type) *type = v->type;
         return CopyOut(v->data, data, size);
@@ -809,10 +815,8 @@ uint32_t RegistryValueSet(RegistryKey key, const char* name, uint32_t type, cons
     } catch (const std::bad_alloc&) {
         return Fail(ENOMEM);
     }
-    return Modify([&](Key& top) -> uint32_t {
-        Key* k = Resolve(top, key->path);
-        if (k == nullptr) return ENOENT;
-        k->SetValue(valueName, type, std::move(stored));
+    return ModifyValues(key, [&](Key& k) -> uint32_t {
+        k.SetValue(valueName, type, std::move(stored));
         return 0;
     });
 }
@@ -821,12 +825,10 @@ uint32_t RegistryValueDelete(RegistryKey key, const char* name) {
     if (key == nullptr) return Fail(EINVAL);
     if (!Allowed(key, kKeySetValue)) return Fail(EACCES);
     std::string_view valueName(name ? name : "");
-    return Modify([&](Key& top) -> uint32_t {
-        Key* k = Resolve(top, key->path);
-        if (k == nullptr) return ENOENT;
-        for (size_t i = 0; i < k->values.size(); ++i) {
-            if (SameName(k->values[i].name, valueName)) {
-                k->values.erase(k->values.begin() + static_cast<std::ptrdiff_t>(i));
+    return ModifyValues(key, [&](Key& k) -> uint32_t {
+        for (size_t i = 0; i < k.values.size(); ++i) {
+            if (SameName(k.values[i].name, valueName)) {
+                k.values.erase(k.values.begin() + static_cast<std::ptrdiff_t>(i));
                 return 0;
             }
         }

@@ -1,0 +1,429 @@
+#include "platform/Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/MessageBox.h"
+#include "platform/Seams.h"
+#include "platform/SystemError.h"
+#include "platform/Text.h"
+
+using namespace zyra::platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kHeader = "Windows Registry Editor Version 5.00\n\n";
+
+std::vector<std::wstring> g_boxes;
+void CollectBox(const wchar_t* text, const wchar_t*, uint32_t, void*) { g_boxes.emplace_back(text); }
+
+class Registry : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/zyra-registry-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        store_ = (dir_ / "registry.reg").string();
+        ASSERT_TRUE(RegistryStoreSet(store_.c_str()));
+        g_boxes.clear();
+        MessageBoxSinkSet(CollectBox, nullptr);
+    }
+    void TearDown() override {
+        MessageBoxSinkSet(nullptr, nullptr);
+        RegistryStoreSet(nullptr);
+        fs::remove_all(dir_);
+    }
+    void Store(const std::string& text) { std::ofstream(store_, std::ios::binary | std::ios::trunc) << text; }
+    std::string Text() const {
+        std::ifstream in(store_, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    size_t Entries() const {
+        return static_cast<size_t>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
+    }
+
+    static RegistryKey Create(const char* path, uint32_t access = kKeyAllAccess) {
+        RegistryKey key = nullptr;
+        uint32_t disposition = 0;
+        EXPECT_EQ(RegistryKeyCreate(RegistryLocalMachine(), path, access, &key, &disposition), 0u) << path;
+        return key;
+    }
+    static uint32_t Open(const char* path, RegistryKey* key, uint32_t access = kKeyRead) {
+        return RegistryKeyOpen(RegistryLocalMachine(), path, access, key);
+    }
+    static uint32_t SetText(RegistryKey key, const char* name, const char* text) {
+        return RegistryValueSet(key, name, kRegSz, text, static_cast<uint32_t>(std::strlen(text) + 1));
+    }
+    static std::string Get(RegistryKey key, const char* name, uint32_t* type = nullptr) {
+        char data[512];
+        uint32_t size = sizeof data;
+        if (RegistryValueQuery(key, name, type, data, &size) != 0) return "<missing>";
+        return std::string(data, size);
+    }
+    static std::vector<std::string> Subkeys(RegistryKey key) {
+        std::vector<std::string> names;
+        char name[kRegistryKeyNameMax + 1];
+        for (uint32_t i = 0;; ++i) {
+            uint32_t length = sizeof name;
+            uint32_t error = RegistryKeyEnumerate(key, i, name, &length);
+            if (error != 0) {
+                EXPECT_TRUE(RegistryErrorIsNoMoreItems(error));
+                break;
+            }
+            EXPECT_EQ(length, std::strlen(name));
+            names.emplace_back(name);
+        }
+        return names;
+    }
+
+    fs::path dir_;
+    std::string store_;
+};
+
+}  // namespace
+
+TEST_F(Registry, ValuesAreWrittenInTheExportFormat) {
+    RegistryKey driver = Create("Software\\Morvane\\ZYRA\\Driver");
+    ASSERT_NE(driver, nullptr);
+    EXPECT_EQ(SetText(driver, "Andor_Driver_Path", "/opt/andor/lib"), 0u);
+    EXPECT_EQ(SetText(driver, "SI_Driver_Path", "C:\\Program Files\\SI \"Image\""), 0u);
+    uint32_t word = 0x1A2B;
+    EXPECT_EQ(RegistryValueSet(driver, "Count", kRegDword, &word, 4), 0u);
+    const char raw[] = {1, 0, static_cast<char>(0xFF)};
+    EXPECT_EQ(RegistryValueSet(driver, "Raw", kRegBinary, raw, 3), 0u);
+    EXPECT_EQ(SetText(driver, "", "default"), 0u);
+    EXPECT_EQ(Text(), std::string(kHeader) +
+                          "[HKEY_LOCAL_MACHINE\\Software]\n\n"
+                          "[HKEY_LOCAL_MACHINE\\Software\\Morvane]\n\n"
+                          "[HKEY_LOCAL_MACHINE\\Software\\Morvane\\ZYRA]\n\n"
+                          "[HKEY_LOCAL_MACHINE\\Software\\Morvane\\ZYRA\\Driver]\n"
+                          "\"Andor_Driver_Path\"=\"/opt/andor/lib\"\n"
+                          "\"SI_Driver_Path\"=\"C:\\\\Program Files\\\\SI \\\"Image\\\"\"\n"
+                          "\"Count\"=dword:00001a2b\n"
+                          "\"Raw\"=hex:01,00,ff\n"
+                          "@=\"default\"\n\n");
+
+    // Read back through a second handle, as another process would.
+    RegistryKey again = nullptr;
+    ASSERT_EQ(Open("software\\MORVANE\\zyra\\driver", &again), 0u);
+    uint32_t type = 0;
+    EXPECT_EQ(Get(again, "si_driver_path", &type), std::string("C:\\Program Files\\SI \"Image\"", 28));
+    EXPECT_EQ(type, uint32_t{kRegSz});
+    EXPECT_EQ(Get(again, "Count", &type), std::string("\x2b\x1a\0\0", 4));
+    EXPECT_EQ(type, uint32_t{kRegDword});
+    EXPECT_EQ(Get(again, nullptr), std::string("default", 8));
+
+    // Size alone, then a buffer one byte short.
+    uint32_t size = 0;
+    EXPECT_EQ(RegistryValueQuery(again, "Andor_Driver_Path", nullptr, nullptr, &size), 0u);
+    EXPECT_EQ(size, 15u);
+    char small[14];
+    size = sizeof small;
+    EXPECT_TRUE(RegistryErrorIsMoreData(RegistryValueQuery(again, "Andor_Driver_Path", nullptr, small, &size)));
+    EXPECT_EQ(size, 15u);
+    EXPECT_TRUE(RegistryErrorIsNotFound(RegistryValueQuery(again, "Missing", nullptr, nullptr, &size)));
+
+    // Overwriting keeps the value's first name and place.
+    EXPECT_EQ(SetText(driver, "ANDOR_DRIVER_PATH", "/new"), 0u);
+    char name[64];
+    uint32_t length = sizeof name;
+    size = 0;
+    EXPECT_EQ(RegistryValueEnumerate(again, 0, name, &length, &type, nullptr, &size), 0u);
+    EXPECT_STREQ(name, "Andor_Driver_Path");
+    EXPECT_EQ(size, 5u);
+    length = sizeof name;
+    EXPECT_TRUE(RegistryErrorIsNoMoreItems(RegistryValueEnumerate(again, 5, name, &length, nullptr, nullptr, nullptr)));
+
+    EXPECT_EQ(RegistryValueDelete(driver, "raw"), 0u);
+    EXPECT_TRUE(RegistryErrorIsNotFound(RegistryValueDelete(driver, "raw")));
+    EXPECT_EQ(Get(again, "Raw"), "<missing>");
+    RegistryKeyClose(again);
+    RegistryKeyClose(driver);
+}
+
+TEST_F(Registry, KeysCreateEnumerateAndDelete) {
+    for (const char* name : {"b", "A", "ZYRA 2", "Capture", "zyra", "c"}) {
+        RegistryKeyClose(Create((std::string("Software\\Morvane\\") + name).c_str()));
+    }
+    RegistryKey maker = nullptr;
+    ASSERT_EQ(Open("Software\\Morvane", &maker), 0u);
+    EXPECT_EQ(Subkeys(maker), (std::vector<std::string>{"A", "b", "c", "Capture", "zyra", "ZYRA 2"}));
+    char tiny[4];
+    uint32_t length = sizeof tiny;
+    EXPECT_TRUE(RegistryErrorIsMoreData(RegistryKeyEnumerate(maker, 3, tiny, &length)));
+
+    RegistryKey key = nullptr, writable = nullptr;
+    uint32_t disposition = 0;
+    ASSERT_EQ(Open("Software\\Morvane", &writable, kKeyAllAccess), 0u);
+    EXPECT_EQ(RegistryKeyCreate(writable, "ZYRA\\Driver", kKeyAllAccess, &key, &disposition), 0u);
+    EXPECT_EQ(disposition, uint32_t{kRegCreatedNewKey});
+    RegistryKeyClose(key);
+    RegistryKeyClose(writable);
+    // Creating needs the right to on the parent; opening what exists does not.
+    EXPECT_EQ(RegistryKeyCreate(maker, "zyra\\DRIVER", kKeyAllAccess, &key, &disposition), 0u);
+    EXPECT_EQ(disposition, uint32_t{kRegOpenedExistingKey});
+    RegistryKeyClose(key);
+    EXPECT_EQ(RegistryKeyCreate(maker, "New", kKeyAllAccess, &key, &disposition), uint32_t{EACCES});
+    EXPECT_EQ(key, nullptr);
+
+    EXPECT_EQ(RegistryKeyDelete(RegistryLocalMachine(), "Software\\Morvane\\zyra"), uint32_t{ENOTEMPTY});
+    EXPECT_EQ(RegistryKeyDelete(RegistryLocalMachine(), "Software\\Morvane\\zyra\\driver"), 0u);
+    EXPECT_TRUE(RegistryErrorIsNotFound(RegistryKeyDelete(RegistryLocalMachine(), "Software\\Morvane\\zyra\\driver")));
+    RegistryKeyClose(Create("Software\\Morvane\\c\\d\\e"));
+    EXPECT_EQ(RegistryTreeDelete(RegistryLocalMachine(), "Software\\Morvane\\C"), 0u);
+    EXPECT_EQ(Subkeys(maker), (std::vector<std::string>{"A", "b", "Capture", "zyra", "ZYRA 2"}));
+
+    // A handle outlives its key: it then finds nothing.
+    RegistryKey doomed = Create("Software\\Morvane\\A", kKeyAllAccess);
+    EXPECT_EQ(RegistryTreeDelete(RegistryLocalMachine(), "Software\\Morvane\\A"), 0u);
+    EXPECT_TRUE(RegistryErrorIsNotFound(SetText(doomed, "x", "y")));
+    EXPECT_TRUE(RegistryErrorIsNotFound(RegistryKeyEnumerate(doomed, 0, tiny, &length)));
+    RegistryKeyClose(doomed);
+    RegistryKeyClose(maker);
+}
+
+TEST_F(Registry, RightsNamesAndDataAreChecked) {
+    RegistryKeyClose(Create("Software\\Morvane"));
+    RegistryKey reader = nullptr, writer = nullptr, legacy = nullptr;
+    ASSERT_EQ(Open("Software\\Morvane", &reader, kKeyRead | RegistryViewFlag()), 0u);
+    ASSERT_EQ(Open("Software\\Morvane", &writer, kKeySetValue), 0u);
+    ASSERT_EQ(Open("Software\\Morvane", &legacy, kKeyMaximumAllowed), 0u);
+    EXPECT_EQ(SetText(reader, "A", "1"), uint32_t{EACCES});
+    EXPECT_EQ(LastErrorGet(), uint32_t{EACCES});
+    EXPECT_EQ(SetText(writer, "A", "1"), 0u);
+    uint32_t size = 0;
+    EXPECT_EQ(RegistryValueQuery(writer, "A", nullptr, nullptr, &size), uint32_t{EACCES});
+    char name[8];
+    uint32_t length = sizeof name;
+    EXPECT_EQ(RegistryKeyEnumerate(writer, 0, name, &length), uint32_t{EACCES});
+    EXPECT_EQ(SetText(legacy, "B", "2"), 0u);
+    EXPECT_EQ(Get(legacy, "A"), std::string("1", 2));
+
+    const std::string before = Text();
+    uint32_t word = 1;
+    RegistryKey none = nullptr;
+    struct Refusal {
+        const char* what;
+        uint32_t error;
+    } refusals[] = {
+        {"line break in a string", SetText(legacy, "C", "a\nb")},
+        {"line break in a name", SetText(legacy, "C\r", "x")},
+        {"short DWORD", RegistryValueSet(legacy, "C", kRegDword, &word, 2)},
+        {"empty key piece", RegistryKeyCreate(RegistryLocalMachine(), "Software\\\\X", kKeyAllAccess, &none, nullptr)},
+        {"long key name", RegistryKeyCreate(RegistryLocalMachine(), std::string(256, 'k').c_str(), kKeyAllAccess, &none, nullptr)},
+        {"delete the key itself", RegistryKeyDelete(legacy, "")},
+    };
+    for (const Refusal& r : refusals) EXPECT_EQ(r.error, uint32_t{EINVAL}) << r.what;
+    EXPECT_EQ(Text(), before);
+    // A string keeps its text up to the first zero.
+    EXPECT_EQ(RegistryValueSet(legacy, "D", kRegSz, "ab\0cd", 5), 0u);
+    EXPECT_EQ(Get(legacy, "D"), std::string("ab", 3));
+    RegistryKeyClose(reader);
+    RegistryKeyClose(writer);
+    RegistryKeyClose(legacy);
+}
+
+TEST_F(Registry, AMissingFileIsAnEmptyRegistry) {
+    RegistryKey key = nullptr;
+    EXPECT_TRUE(RegistryErrorIsNotFound(Open("Software", &key)));
+    EXPECT_EQ(Subkeys(RegistryLocalMachine()), std::vector<std::string>{});
+    EXPECT_EQ(Open("", &key), 0u);  // the root itself
+    RegistryKeyClose(key);
+    RegistryKeyClose(RegistryLocalMachine());  // predefined: ignored
+    EXPECT_EQ(Entries(), 0u);                  // looking writes nothing
+
+    // The first write makes the folder of the file as well.
+    const std::string nested = (dir_ / "zyra" / "registry.reg").string();
+    ASSERT_TRUE(RegistryStoreSet(nested.c_str()));
+    RegistryKeyClose(Create("Software"));
+    EXPECT_TRUE(fs::exists(nested));
+}
+
+TEST_F(Registry, ExportsFromElsewhereAreRead) {
+    auto utf16 = [](const std::string& text) {
+        std::string out = "\xFF\xFE";
+        for (char c : text) {
+            out += c;
+            out += '\0';
+        }
+        return out;
+    };
+    const std::string body =
+        "[HKEY_LOCAL_MACHINE\\Software\\Morvane\\ZYRA\\Driver]\r\n"
+        "\"Andor_Driver_Path\"=\"C:\\\\Andor\"\r\n";
+    struct Case {
+        const char* what;
+        std::string file;
+    } cases[] = {
+        {"regedit, CRLF", std::string(kHeader) + body},
+        {"UTF-8 mark", "\xEF\xBB\xBF" + std::string(kHeader) + body},
+        {"UTF-16 as regedit writes", utf16(std::string(kHeader) + body)},
+        {"REGEDIT4 and comments", "REGEDIT4\n; by hand\n" + body},
+        {"sections merge", std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\Software\\Morvane\\ZYRA\\Driver]\n\"Other\"=\"1\"\n\n" + body},
+        {"continued hex and others' roots",
+         std::string(kHeader) + "[HKEY_CURRENT_USER\\Software\\X]\n\"Path\"=hex(2):25,00,\\\n  41,00\n\n" + body},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Store(c.file);
+        RegistryKey key = nullptr;
+        ASSERT_EQ(Open("Software\\Morvane\\ZYRA\\Driver", &key), 0u);
+        EXPECT_EQ(Get(key, "Andor_Driver_Path"), std::string("C:\\Andor", 9));
+        RegistryKeyClose(key);
+    }
+    EXPECT_TRUE(g_boxes.empty());
+
+    // Values of other types and other roots survive a rewrite unchanged.
+    RegistryKey key = nullptr;
+    ASSERT_EQ(Open("Software\\Morvane\\ZYRA\\Driver", &key, kKeyAllAccess), 0u);
+    EXPECT_EQ(SetText(key, "New", "n"), 0u);
+    RegistryKeyClose(key);
+    EXPECT_NE(Text().find("[HKEY_CURRENT_USER\\Software\\X]\n\"Path\"=hex(2):25,00,41,00\n"), std::string::npos) << Text();
+
+    // Long raw values are wrapped as regedit wraps them, and read back whole.
+    std::string bytes(60, '\x5A');
+    ASSERT_EQ(Open("Software\\Morvane\\ZYRA\\Driver", &key, kKeyAllAccess), 0u);
+    EXPECT_EQ(RegistryValueSet(key, "Long", kRegBinary, bytes.data(), 60), 0u);
+    EXPECT_NE(Text().find(",\\\n  5a,"), std::string::npos);
+    EXPECT_EQ(Get(key, "Long"), bytes);
+    RegistryKeyClose(key);
+}
+
+TEST_F(Registry, AFileThatDoesNotParseIsReportedOnceAndLeftAlone) {
+    struct Case {
+        const char* what;
+        std::string file;
+        int line;
+    } cases[] = {
+        {"no header", "[HKEY_LOCAL_MACHINE\\Software]\n", 1},
+        {"value before a key", std::string(kHeader) + "\"A\"=\"B\"\n", 3},
+        {"unknown root", std::string(kHeader) + "[HKEY_NOWHERE\\Software]\n", 3},
+        {"deletion entry", std::string(kHeader) + "[-HKEY_LOCAL_MACHINE\\Software]\n", 3},
+        {"single backslash", std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\Software]\n\"A\"=\"C:\\Andor\"\n", 4},
+        {"open quote", std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\Software]\n\"A\"=\"x\n", 4},
+        {"bad dword", std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\Software]\n\n\"A\"=dword:123456789\n", 5},
+        {"bad hex", std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\Software]\n\"A\"=hex:1,zz\n", 4},
+        {"hex continued past the end", std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\Software]\n\"A\"=hex:01,\\\n", 4},
+        {"text after the string", std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\Software]\n\"A\"=\"x\" y\n", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_boxes.clear();
+        Store(c.file);
+        RegistryKey key = nullptr;
+        EXPECT_TRUE(RegistryErrorIsUnreadable(Open("", &key)));
+        EXPECT_TRUE(RegistryErrorIsUnreadable(Open("Software", &key)));
+        EXPECT_TRUE(RegistryErrorIsUnreadable(RegistryKeyCreate(RegistryLocalMachine(), "Software\\New", kKeyAllAccess, &key, nullptr)));
+        EXPECT_TRUE(RegistryErrorIsUnreadable(SetText(RegistryLocalMachine(), "A", "B")));
+        EXPECT_EQ(key, nullptr);
+        EXPECT_EQ(Text(), c.file);
+        ASSERT_EQ(g_boxes.size(), 1u);
+        wchar_t expected[1200];
+        FormatWide(expected, 1200,
+                   L"ZYRA error: the registry file %S cannot be read: line %d is not in the registry export format. "
+                   L"Its keys stay unavailable until the file is repaired.",
+                   store_.c_str(), c.line);
+        EXPECT_EQ(g_boxes[0], expected);
+    }
+    // Repaired, it reads again; broken anew, it is reported anew.
+    Store(std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\Software]\n");
+    RegistryKey key = nullptr;
+    EXPECT_EQ(Open("Software", &key), 0u);
+    RegistryKeyClose(key);
+    g_boxes.clear();
+    Store("broken\n");
+    EXPECT_TRUE(RegistryErrorIsUnreadable(Open("Software", &key)));
+    EXPECT_EQ(g_boxes.size(), 1u);
+}
+
+TEST_F(Registry, AFailedWriteLeavesTheOldFile) {
+    RegistryKey key = Create("Software\\Morvane\\ZYRA\\Driver");
+    ASSERT_EQ(SetText(key, "Andor_Driver_Path", "/old"), 0u);
+    const std::string before = Text();
+    const size_t entries = Entries();  // the file and its lock
+    for (SystemCall call : {SystemCall::RegistryWrite, SystemCall::FileCreate, SystemCall::FileWrite, SystemCall::FileRename}) {
+        SeamGuard guard;
+        FailCall(call, ENOSPC);
+        EXPECT_EQ(SetText(key, "Andor_Driver_Path", "/new"), uint32_t{ENOSPC});
+        EXPECT_EQ(Text(), before);
+        EXPECT_EQ(Entries(), entries);
+    }
+    // The temporary file of a writer that died before its rename goes with the next write.
+    std::ofstream(store_ + ".4242.0.tmp") << "torn";
+    std::ofstream(store_ + ".notes") << "kept";
+    EXPECT_EQ(SetText(key, "Andor_Driver_Path", "/new"), 0u);
+    EXPECT_FALSE(fs::exists(store_ + ".4242.0.tmp"));
+    EXPECT_TRUE(fs::exists(store_ + ".notes"));
+    EXPECT_EQ(Get(key, "Andor_Driver_Path"), std::string("/new", 5));
+    {
+        SeamGuard guard;
+        FailCall(SystemCall::RegistryOpen, EACCES);
+        RegistryKey other = nullptr;
+        EXPECT_EQ(Open("Software", &other), uint32_t{EACCES});
+        FailCall(SystemCall::RegistryRead, EIO);
+        EXPECT_EQ(RegistryValueQuery(key, "Andor_Driver_Path", nullptr, nullptr, nullptr), uint32_t{EIO});
+    }
+    RegistryKeyClose(key);
+}
+
+// Writers that overlap each lose nothing of the other's work: every change
+// rereads the file under the lock.
+TEST_F(Registry, ConcurrentWritersLoseNoChange) {
+    RegistryKeyClose(Create("Software\\Morvane"));
+    auto writer = [](int id) {
+        RegistryKey key = nullptr;
+        ASSERT_EQ(RegistryKeyOpen(RegistryLocalMachine(), "Software\\Morvane", kKeyAllAccess, &key), 0u);
+        for (int i = 0; i < 25; ++i) {
+            std::string name = "W" + std::to_string(id) + "_" + std::to_string(i);
+            EXPECT_EQ(SetText(key, name.c_str(), "x"), 0u);
+        }
+        RegistryKeyClose(key);
+    };
+    std::vector<std::thread> threads;
+    for (int id = 0; id < 4; ++id) threads.emplace_back(writer, id);
+    for (auto& t : threads) t.join();
+    RegistryKey key = nullptr;
+    ASSERT_EQ(Open("Software\\Morvane", &key), 0u);
+    uint32_t count = 0;
+    while (RegistryValueEnumerate(key, count, nullptr, nullptr, nullptr, nullptr, nullptr) == 0) ++count;
+    EXPECT_EQ(count, 100u);
+    RegistryKeyClose(key);
+}
+
+TEST_F(Registry, TheStoreComesFromTheEnvironment) {
+    char path[1024];
+    ASSERT_TRUE(RegistryStorePath(path, sizeof path));
+    EXPECT_EQ(std::string(path), store_);
+    char tiny[4];
+    EXPECT_FALSE(RegistryStorePath(tiny, sizeof tiny));
+
+    RegistryStoreSet(nullptr);
+    const char* savedRegistry = std::getenv("ZYRA_REGISTRY");
+    const char* savedConfig = std::getenv("XDG_CONFIG_HOME");
+    std::string registry = savedRegistry ? savedRegistry : "", config = savedConfig ? savedConfig : "";
+    setenv("ZYRA_REGISTRY", "/somewhere/my.reg", 1);
+    ASSERT_TRUE(RegistryStorePath(path, sizeof path));
+    EXPECT_STREQ(path, "/somewhere/my.reg");
+    unsetenv("ZYRA_REGISTRY");
+    setenv("XDG_CONFIG_HOME", "/config", 1);
+    ASSERT_TRUE(RegistryStorePath(path, sizeof path));
+    EXPECT_STREQ(path, "/config/zyra/registry.reg");
+    if (savedRegistry) setenv("ZYRA_REGISTRY", registry.c_str(), 1);
+    if (savedConfig) {
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    } else {
+        unsetenv("XDG_CONFIG_HOME");
+    }
+}
