@@ -242,7 +242,8 @@ struct LayoutRule {
     size_t handleAlignment;
     size_t doubleAlignment;
 };
-inline constexpr LayoutRule kNativeLayout{sizeof(Handle), alignof(Handle), offsetof(detail::DoubleMember, value)};
+inline constexpr LayoutRule kNativeLayout{sizeof(Handle), alignof(Handle),
+                                          offsetof(detail::DoubleMember, value)};
 
 struct ParameterPlace {
     size_t present;  // ParameterFlag
@@ -251,7 +252,7 @@ struct ParameterPlace {
 };
 
 class BlockLayout {
-public:
+  public:
     constexpr explicit BlockLayout(LayoutRule rule = kNativeLayout) : rule_(rule) {}
 
     constexpr ParameterPlace Add(ParameterKind kind) {
@@ -284,7 +285,7 @@ public:
     constexpr size_t Size() const { return RoundUp(end_, alignment_); }
     constexpr size_t Alignment() const { return alignment_; }
 
-private:
+  private:
     static constexpr size_t RoundUp(size_t value, size_t step) { return (value + step - 1) / step * step; }
     constexpr size_t Place(size_t bytes, size_t alignment) {
         const size_t at = RoundUp(end_, alignment);
@@ -300,12 +301,12 @@ private:
 
 enum class TemplateFault : int32_t {
     None,
-    BadOperationName,    // missing, too long or not a name
-    MissingType,         // a parameter without "type:"
+    BadOperationName,  // missing, too long or not a name
+    MissingType,       // a parameter without "type:"
     UnknownType,
     BadParameterName,
-    EmptyParameter,      // ",," or a trailing comma
-    UnsupportedSyntax,   // optional parameters, flags, keywords
+    EmptyParameter,     // ",," or a trailing comma
+    UnsupportedSyntax,  // optional parameters, flags, keywords
 };
 
 struct TemplateParse {
@@ -315,9 +316,15 @@ struct TemplateParse {
 };
 
 namespace detail {
-constexpr bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-constexpr bool IsNameChar(char c) { return IsLetter(c) || (c >= '0' && c <= '9') || c == '_'; }
-constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+constexpr bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+constexpr bool IsNameChar(char c) {
+    return IsLetter(c) || (c >= '0' && c <= '9') || c == '_';
+}
+constexpr bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 constexpr bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
@@ -371,7 +378,8 @@ constexpr TemplateParse ParseTemplate(std::string_view text, Visit&& visit) {
         const std::string_view type = text.substr(at, typeEnd - at);
         const size_t colon = SkipBlanks(text, typeEnd);
         if (colon == text.size() || text[colon] != ':') {
-            if (colon < text.size() && text[colon] != ',') return fail(TemplateFault::UnsupportedSyntax, colon);
+            if (colon < text.size() && text[colon] != ',')
+                return fail(TemplateFault::UnsupportedSyntax, colon);
             return fail(TemplateFault::MissingType, at);
         }
         ParameterKind kind{};
@@ -388,7 +396,8 @@ constexpr TemplateParse ParseTemplate(std::string_view text, Visit&& visit) {
         }
         const size_t nameAt = SkipBlanks(text, colon + 1);
         const size_t end = NameEnd(text, nameAt);
-        if (!IsValidName(text.substr(nameAt, end - nameAt))) return fail(TemplateFault::BadParameterName, nameAt);
+        if (!IsValidName(text.substr(nameAt, end - nameAt)))
+            return fail(TemplateFault::BadParameterName, nameAt);
         visit(kind, text.substr(nameAt, end - nameAt));
         at = SkipBlanks(text, end);
         if (at == text.size()) return parse;
@@ -413,13 +422,13 @@ ZYRA_HOST_FUNCTION HandleState HGetState(Handle handle);
 ZYRA_HOST_FUNCTION void MoveHHi(Handle handle);  // moves an unlocked block; a locked one stays
 ZYRA_HOST_FUNCTION void HLock(Handle handle);
 ZYRA_HOST_FUNCTION void HSetState(Handle handle, HandleState state);
-ZYRA_HOST_FUNCTION HostCount GetHandleSize(Handle handle);  // 0 with MemError set for a bad handle
+ZYRA_HOST_FUNCTION HostCount GetHandleSize(Handle handle);             // 0 with MemError set for a bad handle
 ZYRA_HOST_FUNCTION void SetHandleSize(Handle handle, HostCount size);  // refused while locked
-ZYRA_HOST_FUNCTION int32_t MemError(void);  // error of the last memory call, 0 when it succeeded
+ZYRA_HOST_FUNCTION int32_t MemError(void);      // error of the last memory call, 0 when it succeeded
 ZYRA_HOST_FUNCTION Ptr NewPtr(HostCount size);  // 0 when memory is short
 ZYRA_HOST_FUNCTION void DisposePtr(void* pointer);
-ZYRA_HOST_FUNCTION ModuleHandle GetXOPModule(void);   // the module's loaded library
-ZYRA_HOST_FUNCTION ModuleHandle GetIgorModule(void);  // the host program
+ZYRA_HOST_FUNCTION ModuleHandle GetXOPModule(void);       // the module's loaded library
+ZYRA_HOST_FUNCTION ModuleHandle GetIgorModule(void);      // the host program
 ZYRA_HOST_FUNCTION WindowHandle GetIgorClientHWND(void);  // the host's main window; 0 when it has none
 }
 
@@ -431,12 +440,13 @@ ZYRA_HOST_FUNCTION WindowHandle GetIgorClientHWND(void);  // the host's main win
 // The exported symbol is `main`; C++ reserves that name in a program, so on
 // GCC and Clang the function gets another name and `main` as its symbol.
 #if defined(_MSC_VER)
-#define ZYRA_MODULE_ENTRY_POINT(record) extern "C" __declspec(dllexport) int main(::zyra::xop::ModuleRecordHandle record)
+#define ZYRA_MODULE_ENTRY_POINT(record) \
+    extern "C" __declspec(dllexport) int main(::zyra::xop::ModuleRecordHandle record)
 #else
 #define ZYRA_ENTRY_STRING2(x) #x
 #define ZYRA_ENTRY_STRING(x) ZYRA_ENTRY_STRING2(x)
-#define ZYRA_MODULE_ENTRY_POINT(record)                                                            \
-    extern "C" __attribute__((visibility("default"))) int ZyraModuleEntryPoint(                   \
+#define ZYRA_MODULE_ENTRY_POINT(record)                                                                   \
+    extern "C" __attribute__((visibility("default"))) int ZyraModuleEntryPoint(                           \
         ::zyra::xop::ModuleRecordHandle record) __asm__(ZYRA_ENTRY_STRING(__USER_LABEL_PREFIX__) "main"); \
     extern "C" int ZyraModuleEntryPoint(::zyra::xop::ModuleRecordHandle record)
 #endif

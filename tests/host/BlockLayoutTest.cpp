@@ -20,10 +20,13 @@ struct Operation {
 const Operation kOperations[] = {
     {"ZYRAOpen varName:handle,varName:status", 88},
     {"ZYRAClose number:handle", 24},
-    {"ZYRASettingsOpenCamera number:zyra_handle,varName:settings,varName:camera_handle_name,varName:status", 144},
+    {"ZYRASettingsOpenCamera number:zyra_handle,varName:settings,varName:camera_handle_name,varName:status",
+     144},
     {"ZYRACameraOpen number:zyra_handle,string:settings,varName:camera_handle_name,varName:status", 116},
     {"ZYRAGetStatusText number:zyra_handle,number:error,varName:message_name", 80},
-    {"ZYRADialogCameraSelector number:zyra_handle,varName:canceled_name,varName:camera_handle_name,varName:status", 144},
+    {"ZYRADialogCameraSelector "
+     "number:zyra_handle,varName:canceled_name,varName:camera_handle_name,varName:status",
+     144},
     {"ZYRAGetCameraCount number:zyra_handle,varName:count_name,varName:status", 104},
     {"ZYRAGetCameraName number:zyra_handle,number:index,varName:camera_name,varName:status", 120},
     {"ZYRASettingsRestoreCamera number:zyra_handle,varName:camera_handle_name,varName:status", 104},
@@ -38,14 +41,21 @@ const Operation kOperations[] = {
     {"ZYRASettingsGet number:camera_handle,varName:settings_name,varName:status", 104},
     {"ZYRATemperaturePowerOnCooling number:camera_handle,varName:status", 64},
     {"ZYRATemperaturePowerOffCooling number:camera_handle,varName:status", 64},
-    {"ZYRATemperatureGet number:camera_handle,varName:temperature_name,varName:lock_name,varName:hardware_name,varName:status", 184},
+    {"ZYRATemperatureGet "
+     "number:camera_handle,varName:temperature_name,varName:lock_name,varName:hardware_name,varName:status",
+     184},
     {"ZYRATemperatureSetSetpoint number:camera_handle,number:value,varName:status", 80},
-    {"ZYRATemperatureGetSetpoint number:camera_handle,varName:setpoint_name,varName:minimum_name,varName:maximum_name,varName:range_name,varName:status", 224},
+    {"ZYRATemperatureGetSetpoint "
+     "number:camera_handle,varName:setpoint_name,varName:minimum_name,varName:maximum_name,varName:range_"
+     "name,varName:status",
+     224},
     {"ZYRAShutterGet number:camera_handle,varName:mode_name,varName:status", 104},
     {"ZYRAShutterSet number:camera_handle,number:mode,varName:status", 80},
     {"ZYRAShutterModeAvailable number:camera_handle,number:mode,varName:available_name,varName:status", 120},
     {"ZYRAROIClear number:camera_handle,varName:status", 64},
-    {"ZYRASensorGetParameters number:camera_handle,varName:x_name,varName:y_name,varName:pixel_depth_name,varName:status", 184},
+    {"ZYRASensorGetParameters "
+     "number:camera_handle,varName:x_name,varName:y_name,varName:pixel_depth_name,varName:status",
+     184},
     {"ZYRABinningXAvailable number:camera_handle,number:binning_x,varName:valid_name,varName:status", 120},
     {"ZYRABinningYAvailable number:camera_handle,number:binning_y,varName:valid_name,varName:status", 120},
     {"ZYRABinningSet number:camera_handle,number:binning_x,number:binningY,varName:status", 96},
@@ -58,7 +68,9 @@ const Operation kOperations[] = {
     {"ZYRAModeGet number:camera_handle,number:index,varName:mode_name,varName:status", 120},
     {"ZYRAModeSet number:camera_handle,number:index,varName:status", 80},
     {"ZYRAModeGetCurrent number:camera_handle,varName:mode_name,varName:status", 104},
-    {"ZYRAExposureTimeGetRange number:camera_handle,varName:minimum,varName:maximu,varName:resolution,varName:status", 184},
+    {"ZYRAExposureTimeGetRange "
+     "number:camera_handle,varName:minimum,varName:maximu,varName:resolution,varName:status",
+     184},
     {"ZYRAExposureTimeSet number:camera_handle,number:value,varName:status", 80},
     {"ZYRAExposureTimeGet number:camera_handle,varName:exposure,varName:status", 104},
     {"ZYRATriggerGet number:camera_handle,varName:mode,varName:status", 104},
@@ -71,8 +83,13 @@ const Operation kOperations[] = {
     {"ZYRAAcquisitionEnd number:camera_handle", 24},
     {"ZYRAAcquisitionStop number:camera_handle", 24},
     {"ZYRAAcquisitionFramesAvailable number:camera_handle,varName:frames,varName:status", 104},
-    {"ZYRAAcquisitionGetFrames number:camera_handle,number:frames,number:roi,dataFolderAndName:new_data_folder,varName:time_name,varName:status", 180},
-    {"ZYRAAcquisitionGetSize number:camera_handle,number:roi,varName:bytes,varName:x_pixels,varName:y_pixels,varName:status", 200},
+    {"ZYRAAcquisitionGetFrames "
+     "number:camera_handle,number:frames,number:roi,dataFolderAndName:new_data_folder,varName:time_name,"
+     "varName:status",
+     180},
+    {"ZYRAAcquisitionGetSize "
+     "number:camera_handle,number:roi,varName:bytes,varName:x_pixels,varName:y_pixels,varName:status",
+     200},
     {"ZYRAAcquisitionStart number:camera_handle,varName:status", 64},
     {"ZYRACameraGetStatusText number:camera_handle,number:error,varName:status", 80},
     {"ZYRACameraServiceGet number:camera_handle,varName:information,varName:status", 104},
@@ -129,8 +146,7 @@ struct EveryKind {
 }  // namespace
 
 TEST(BlockLayout, NativeLayoutIsThatOfThePlainStructure) {
-    const char* form =
-        "Op number:n,string:s,varName:v,dataFolderAndName:w,varName:second,number:last";
+    const char* form = "Op number:n,string:s,varName:v,dataFolderAndName:w,varName:second,number:last";
     OperationTemplate parsed;
     std::string problem;
     ASSERT_TRUE(parsed.Parse(form, xop::kNativeLayout, &problem)) << problem;
@@ -169,11 +185,18 @@ TEST(BlockLayout, NativeBlocksOfEveryOperationAreConsistent) {
         for (const auto& parameter : form.Parameters()) {
             field(parameter.place.present, 4, 4);
             switch (parameter.kind) {
-                case xop::ParameterKind::Number: field(parameter.place.value, 8, xop::kNativeLayout.doubleAlignment); break;
-                case xop::ParameterKind::String: field(parameter.place.value, sizeof(xop::Handle), alignof(xop::Handle)); break;
-                case xop::ParameterKind::VarName: field(parameter.place.value, xop::kNameCapacity, 1); break;
+                case xop::ParameterKind::Number:
+                    field(parameter.place.value, 8, xop::kNativeLayout.doubleAlignment);
+                    break;
+                case xop::ParameterKind::String:
+                    field(parameter.place.value, sizeof(xop::Handle), alignof(xop::Handle));
+                    break;
+                case xop::ParameterKind::VarName:
+                    field(parameter.place.value, xop::kNameCapacity, 1);
+                    break;
                 case xop::ParameterKind::DataFolderAndName:
-                    field(parameter.place.value, sizeof(xop::DataFolderAndName), alignof(xop::DataFolderAndName));
+                    field(parameter.place.value, sizeof(xop::DataFolderAndName),
+                          alignof(xop::DataFolderAndName));
                     break;
             }
             field(parameter.place.flags, 4, 4);

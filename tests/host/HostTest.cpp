@@ -55,7 +55,8 @@ TEST(HostLoading, AFailedRegistrationUnloadsTheModule) {
 
     Host other;
     EXPECT_FALSE(other.LoadModule("/nonexistent/libmissing.so", &problem));
-    EXPECT_NE(problem.find("cannot load the module /nonexistent/libmissing.so"), std::string::npos) << problem;
+    EXPECT_NE(problem.find("cannot load the module /nonexistent/libmissing.so"), std::string::npos)
+        << problem;
 }
 
 TEST(HostLoading, RegistrationRefusals) {
@@ -66,7 +67,8 @@ TEST(HostLoading, RegistrationRefusals) {
     EXPECT_EQ(host.RegisterOperation("Op number:a", size, handler, &problem), 0) << problem;
     EXPECT_EQ(host.RegisterOperation("Bad number", size, handler, &problem), xop::kErrorBadTemplate);
     EXPECT_EQ(host.RegisterOperation(nullptr, size, handler, &problem), xop::kErrorBadTemplate);
-    EXPECT_EQ(host.RegisterOperation("Other number:a", size - 4, handler, &problem), xop::kErrorBlockSizeMismatch);
+    EXPECT_EQ(host.RegisterOperation("Other number:a", size - 4, handler, &problem),
+              xop::kErrorBlockSizeMismatch);
     EXPECT_NE(problem.find(std::to_string(size) + " bytes"), std::string::npos) << problem;
     EXPECT_EQ(host.RegisterOperation("OP number:b", size, handler, &problem), xop::kErrorDuplicateOperation);
     EXPECT_EQ(host.RegisterOperation("Other number:a", size, nullptr, &problem), xop::kErrorBadMessageItems);
@@ -99,13 +101,16 @@ TEST_F(HostModule, NumbersStringsAndFetchedStrings) {
 
 TEST_F(HostModule, HostErrorsOfHandlers) {
     // An absent parameter.
-    EXPECT_EQ(Call("HostTestAdd", {Number(1), Argument::Missing(), Name("sum")}), xop::kErrorMissingParameter);
+    EXPECT_EQ(Call("HostTestAdd", {Number(1), Argument::Missing(), Name("sum")}),
+              xop::kErrorMissingParameter);
     EXPECT_EQ(Call("HostTestAdd", {Number(1)}), xop::kErrorMissingParameter);
     EXPECT_EQ(host->Vars().KindOf("sum"), Variables::Kind::None);
     // A missing string handle, a string longer than the module's buffer.
-    EXPECT_EQ(Call("HostTestText", {Argument::OfHandle(nullptr), Name("c"), Name("n")}), xop::kErrorNoStringHandle);
+    EXPECT_EQ(Call("HostTestText", {Argument::OfHandle(nullptr), Name("c"), Name("n")}),
+              xop::kErrorNoStringHandle);
     EXPECT_EQ(Call("HostTestFetch", {Name("nothing"), Name("c")}), xop::kErrorNoStringHandle);
-    EXPECT_EQ(Call("HostTestText", {Text(std::string(261, 'x')), Name("c"), Name("n")}), xop::kErrorStringTooLong);
+    EXPECT_EQ(Call("HostTestText", {Text(std::string(261, 'x')), Name("c"), Name("n")}),
+              xop::kErrorStringTooLong);
     EXPECT_EQ(Call("HostTestText", {Text(std::string(260, 'x')), Name("c"), Name("n")}), 0);
     // No memory, for the module and for the host's own string handle.
     host->Heap().SetLimit(host->Heap().LiveBytes() + 100);
@@ -113,8 +118,8 @@ TEST_F(HostModule, HostErrorsOfHandlers) {
     EXPECT_EQ(Call("HostTestAllocate", {Number(50), Name("r")}), 0);
     EXPECT_EQ(host->Vars().Number("r"), 0);
     std::string problem;
-    EXPECT_EQ(host->Call(*host->FindOperation("HostTestText"), {Text(std::string(200, 'y')), Name("c"), Name("n")},
-                         &problem),
+    EXPECT_EQ(host->Call(*host->FindOperation("HostTestText"),
+                         {Text(std::string(200, 'y')), Name("c"), Name("n")}, &problem),
               xop::kErrorNoMemory);
     EXPECT_NE(problem.find("text"), std::string::npos) << problem;
     host->Heap().SetLimit(SIZE_MAX);
@@ -132,8 +137,10 @@ TEST_F(HostModule, ArgumentsThatDoNotFitTheirParameters) {
     std::string problem;
     EXPECT_EQ(host->Call(add, {Text("1"), Number(2), Name("s")}, &problem), xop::kErrorBadMessageItems);
     EXPECT_EQ(host->Call(add, {Number(1), Number(2), Name("not a name")}, &problem), xop::kErrorBadName);
-    EXPECT_EQ(host->Call(add, {Number(1), Number(2), Name(std::string(32, 'n'))}, &problem), xop::kErrorBadName);
-    EXPECT_EQ(host->Call(add, {Number(1), Number(2), Name("s"), Number(4)}, &problem), xop::kErrorBadMessageItems);
+    EXPECT_EQ(host->Call(add, {Number(1), Number(2), Name(std::string(32, 'n'))}, &problem),
+              xop::kErrorBadName);
+    EXPECT_EQ(host->Call(add, {Number(1), Number(2), Name("s"), Number(4)}, &problem),
+              xop::kErrorBadMessageItems);
     EXPECT_EQ(host->Call(add, {Number(1), Number(2), Name(std::string(31, 'n'))}, &problem), 0) << problem;
 }
 

@@ -14,7 +14,7 @@ using zyra::zyrash::Argument;
 using zyra::zyrash::Host;
 
 class LoadedHost : public ::testing::Test {
-protected:
+  protected:
     void Load(int32_t version = Host::kDefaultVersion, const char* module = HOST_TEST_MODULE) {
         host = std::make_unique<Host>(version);
         std::string problem;
@@ -38,9 +38,15 @@ protected:
     std::unique_ptr<Host> host;
 };
 
-inline Argument Number(double value) { return Argument::OfNumber(value); }
-inline Argument Text(std::string text) { return Argument::OfText(std::move(text)); }
-inline Argument Name(std::string name) { return Argument::OfName(std::move(name)); }
+inline Argument Number(double value) {
+    return Argument::OfNumber(value);
+}
+inline Argument Text(std::string text) {
+    return Argument::OfText(std::move(text));
+}
+inline Argument Name(std::string name) {
+    return Argument::OfName(std::move(name));
+}
 // "root:a:b" or a bare name, resolved as the interpreter does.
 inline Argument WaveAt(Host& host, const std::string& path) {
     zyra::zyrash::DataFolder* folder = nullptr;
@@ -51,8 +57,10 @@ inline Argument WaveAt(Host& host, const std::string& path) {
 
 template <class T>
 intptr_t Item(T value) {
-    if constexpr (std::is_pointer_v<T>) return reinterpret_cast<intptr_t>(value);
-    else return static_cast<intptr_t>(value);
+    if constexpr (std::is_pointer_v<T>)
+        return reinterpret_cast<intptr_t>(value);
+    else
+        return static_cast<intptr_t>(value);
 }
 
 }  // namespace host_test

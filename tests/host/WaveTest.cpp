@@ -12,13 +12,14 @@ using zyra::zyrash::Wave;
 namespace {
 
 class Waves : public LoadedHost {
-protected:
+  protected:
     void SetUp() override {}
 
     // HostTestFrames into path; answers its host error, "made" tells new or kept.
     int32_t Frames(xop::HostCount x, xop::HostCount y, xop::HostCount frames, const std::string& path) {
-        return Call("HostTestFrames", {Number(static_cast<double>(x)), Number(static_cast<double>(y)),
-                                       Number(static_cast<double>(frames)), WaveAt(*host, path), Name("made")});
+        return Call("HostTestFrames",
+                    {Number(static_cast<double>(x)), Number(static_cast<double>(y)),
+                     Number(static_cast<double>(frames)), WaveAt(*host, path), Name("made")});
     }
     bool Made() { return host->Vars().Number("made") == 1; }
     uint16_t Point(const zyra::zyrash::Wave& wave, xop::HostCount e) {
@@ -132,8 +133,9 @@ TEST_F(Waves, MessageRefusals) {
     EXPECT_EQ(Make("t", {INTPTR_MAX / 2, 4}, xop::kNumberTypeInt8, 1, &again), xop::kErrorBadDimensions);
     EXPECT_EQ(Make("1t", {2}, xop::kNumberTypeInt8, 1, &again), xop::kErrorBadName);
     int notAFolder = 0;
-    EXPECT_EQ(Make("t", {2}, xop::kNumberTypeInt8, 1, &again, reinterpret_cast<xop::DataFolderHandle>(&notAFolder)),
-              xop::kErrorNotADataFolder);
+    EXPECT_EQ(
+        Make("t", {2}, xop::kNumberTypeInt8, 1, &again, reinterpret_cast<xop::DataFolderHandle>(&notAFolder)),
+        xop::kErrorNotADataFolder);
     EXPECT_EQ(Send(xop::kMessageFetchWaveFromDataFolder, {Item(&notAFolder), Item("w")}), 0);
 
     // A locked wave cannot change size; the same size overwrites it in place.
@@ -149,7 +151,8 @@ TEST_F(Waves, MessageRefusals) {
     xop::HostCount sizes[xop::kMaxDimensions + 1];
     EXPECT_EQ(Send(xop::kMessageWaveType, {Item(fake)}), 0);
     EXPECT_EQ(Send(xop::kMessageWaveData, {Item(fake)}), 0);
-    EXPECT_EQ(Send(xop::kMessageWaveDimensions, {Item(fake), Item(&dimensions), Item(sizes)}), xop::kErrorNotAWave);
+    EXPECT_EQ(Send(xop::kMessageWaveDimensions, {Item(fake), Item(&dimensions), Item(sizes)}),
+              xop::kErrorNotAWave);
     EXPECT_EQ(Send(xop::kMessageWaveModified, {Item(fake), 1, 0, 0}), xop::kErrorNotAWave);
     EXPECT_EQ(Send(xop::kMessageWaveDimensions, {Item(wave), Item(&dimensions), Item(sizes)}), 0);
     EXPECT_EQ(dimensions, 1);
@@ -162,7 +165,8 @@ TEST_F(Waves, MessageRefusals) {
     EXPECT_EQ(Send(xop::kMessageWaveModified, {Item(wave)}), xop::kErrorBadMessageItems);
     EXPECT_EQ(Send(xop::kMessageStoreNumber, {Item("v"), 0, 0}), xop::kErrorBadMessageItems);
     EXPECT_EQ(Send(xop::kMessageStoreString, {Item("v"), 0, 3}), xop::kErrorBadMessageItems);
-    EXPECT_EQ(Send(xop::kMessageMakeWave, {0, Item("v"), 3, xop::kNumberTypeInt8, 1}), xop::kErrorBadMessageItems);
+    EXPECT_EQ(Send(xop::kMessageMakeWave, {0, Item("v"), 3, xop::kNumberTypeInt8, 1}),
+              xop::kErrorBadMessageItems);
     EXPECT_EQ(Send(xop::kMessageMakeWave, {Item(&again), Item("v"), -3, xop::kNumberTypeInt8, 1}),
               xop::kErrorBadDimensions);
 }

@@ -18,37 +18,20 @@ struct Argument {
         FolderAndName,  // dataFolderAndName; folder 0 is the current data folder
     };
 
+    Argument() = default;  // absent
     static Argument Missing() { return Argument{}; }
-    static Argument OfNumber(double value) {
-        Argument a;
-        a.kind = Kind::Number;
-        a.number = value;
-        return a;
-    }
+    static Argument OfNumber(double value) { return Argument(Kind::Number, value, {}, nullptr, nullptr); }
     static Argument OfText(std::string text) {
-        Argument a;
-        a.kind = Kind::Text;
-        a.text = std::move(text);
-        return a;
+        return Argument(Kind::Text, 0, std::move(text), nullptr, nullptr);
     }
     static Argument OfHandle(xop::Handle handle) {
-        Argument a;
-        a.kind = Kind::StringHandle;
-        a.handle = handle;
-        return a;
+        return Argument(Kind::StringHandle, 0, {}, handle, nullptr);
     }
     static Argument OfName(std::string name) {
-        Argument a;
-        a.kind = Kind::Name;
-        a.text = std::move(name);
-        return a;
+        return Argument(Kind::Name, 0, std::move(name), nullptr, nullptr);
     }
     static Argument OfFolderAndName(DataFolder* folder, std::string name) {
-        Argument a;
-        a.kind = Kind::FolderAndName;
-        a.folder = folder;
-        a.text = std::move(name);
-        return a;
+        return Argument(Kind::FolderAndName, 0, std::move(name), nullptr, folder);
     }
 
     Kind kind = Kind::Absent;
@@ -56,6 +39,10 @@ struct Argument {
     std::string text;  // the text, or the name
     xop::Handle handle = nullptr;
     DataFolder* folder = nullptr;
+
+  private:
+    Argument(Kind k, double n, std::string t, xop::Handle h, DataFolder* f)
+        : kind(k), number(n), text(std::move(t)), handle(h), folder(f) {}
 };
 
 }  // namespace zyra::zyrash

@@ -4,7 +4,9 @@
 
 namespace zyra::zyrash {
 
-std::string DataFolder::Path() const { return parent_ ? parent_->Path() + ":" + name_ : name_; }
+std::string DataFolder::Path() const {
+    return parent_ ? parent_->Path() + ":" + name_ : name_;
+}
 
 DataFolder* DataFolder::Child(std::string_view name) const {
     const std::string key = NameKey(name);

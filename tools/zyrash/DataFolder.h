@@ -14,7 +14,7 @@ struct zyra::xop::DataFolder {};
 namespace zyra::zyrash {
 
 class DataFolder : public xop::DataFolder {
-public:
+  public:
     DataFolder(std::string name, DataFolder* parent) : name_(std::move(name)), parent_(parent) {}
 
     const std::string& Name() const { return name_; }
@@ -29,7 +29,7 @@ public:
     Wave& AddWave(std::unique_ptr<Wave> wave);
     const std::vector<std::unique_ptr<Wave>>& Waves() const { return waves_; }
 
-private:
+  private:
     std::string name_;
     DataFolder* parent_;
     std::vector<std::unique_ptr<DataFolder>> children_;

@@ -74,7 +74,9 @@ void HandleHeap::DisposeHandle(xop::Handle handle) {
     lastError_ = xop::kErrorNone;
 }
 
-bool HandleHeap::IsHandle(xop::Handle handle) const { return Find(handle) != nullptr; }
+bool HandleHeap::IsHandle(xop::Handle handle) const {
+    return Find(handle) != nullptr;
+}
 
 bool HandleHeap::IsLocked(xop::Handle handle) const {
     const Block* block = Find(handle);

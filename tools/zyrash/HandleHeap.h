@@ -15,7 +15,7 @@
 namespace zyra::zyrash {
 
 class HandleHeap {
-public:
+  public:
     HandleHeap() = default;
     HandleHeap(const HandleHeap&) = delete;
     HandleHeap& operator=(const HandleHeap&) = delete;
@@ -47,7 +47,7 @@ public:
     size_t LiveHandles() const { return handles_.size(); }
     size_t LivePointers() const { return pointers_.size(); }
 
-private:
+  private:
     struct Block {
         char* data;  // first: the handle is the address of this field
         size_t size;

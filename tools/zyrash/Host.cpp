@@ -28,7 +28,9 @@ T* ItemPointer(intptr_t item) {
     return reinterpret_cast<T*>(item);
 }
 
-bool FitsInt32(intptr_t value) { return value >= INT32_MIN && value <= INT32_MAX; }
+bool FitsInt32(intptr_t value) {
+    return value >= INT32_MIN && value <= INT32_MAX;
+}
 
 }  // namespace
 
@@ -41,7 +43,9 @@ Host::~Host() {
     if (g_current == this) g_current = nullptr;
 }
 
-Host* Host::Current() { return g_current; }
+Host* Host::Current() {
+    return g_current;
+}
 
 xop::ModuleHandle Host::ModuleIdentity() const {
     // Opaque to the module: it only hands the value back to the host's services.
@@ -75,7 +79,8 @@ bool Host::LoadModule(const std::string& path, std::string* problem) {
     }
     xop::ModuleRecord& record = **record_;
     record.recordVersion = xop::kModuleRecordVersion;
-    const auto major = static_cast<uint32_t>(version_ / 100), minor = static_cast<uint32_t>(version_ / 10 % 10),
+    const auto major = static_cast<uint32_t>(version_ / 100),
+               minor = static_cast<uint32_t>(version_ / 10 % 10),
                bugfix = static_cast<uint32_t>(version_ % 10);
     record.hostFileVersionMS = major << 16 | minor;
     record.hostFileVersionLS = bugfix << 16;
@@ -87,9 +92,9 @@ bool Host::LoadModule(const std::string& path, std::string* problem) {
     if (answer == 0 && result == 0) return true;
 
     *problem = "the module " + path + " failed to load: " +
-               (answer ? "its entry point answered " + std::to_string(answer)
-                       : FitsInt32(result) ? ErrorDescription(static_cast<int32_t>(result))
-                                           : "load result " + std::to_string(result));
+               (answer              ? "its entry point answered " + std::to_string(answer)
+                : FitsInt32(result) ? ErrorDescription(static_cast<int32_t>(result))
+                                    : "load result " + std::to_string(result));
     if (!registrationProblem_.empty()) *problem += " (" + registrationProblem_ + ")";
     operations_.clear();
     heap_.DisposeHandle(reinterpret_cast<xop::Handle>(record_));
@@ -108,8 +113,8 @@ void Host::UnloadModule() {
     library_.Unload();
 }
 
-int32_t Host::RegisterOperation(const char* templateText, xop::HostCount blockSize, xop::OperationHandler handler,
-                                std::string* problem) {
+int32_t Host::RegisterOperation(const char* templateText, xop::HostCount blockSize,
+                                xop::OperationHandler handler, std::string* problem) {
     if (!templateText) {
         *problem = "no template";
         return xop::kErrorBadTemplate;
@@ -173,7 +178,8 @@ int32_t Host::Call(const Operation& operation, const std::vector<Argument>& argu
         char* value = block + parameter.place.value;
         switch (parameter.kind) {
             case xop::ParameterKind::Number:
-                if (argument.kind != Argument::Kind::Number) return unfit(parameter, xop::kErrorBadMessageItems);
+                if (argument.kind != Argument::Kind::Number)
+                    return unfit(parameter, xop::kErrorBadMessageItems);
                 std::memcpy(value, &argument.number, sizeof(double));
                 break;
             case xop::ParameterKind::String: {
@@ -186,7 +192,8 @@ int32_t Host::Call(const Operation& operation, const std::vector<Argument>& argu
                         return xop::kErrorNoMemory;
                     }
                     made.push_back(handle);
-                    if (!argument.text.empty()) std::memcpy(*handle, argument.text.data(), argument.text.size());
+                    if (!argument.text.empty())
+                        std::memcpy(*handle, argument.text.data(), argument.text.size());
                 } else if (argument.kind != Argument::Kind::StringHandle) {
                     return unfit(parameter, xop::kErrorBadMessageItems);
                 }
@@ -194,7 +201,8 @@ int32_t Host::Call(const Operation& operation, const std::vector<Argument>& argu
                 break;
             }
             case xop::ParameterKind::VarName:
-                if (argument.kind != Argument::Kind::Name) return unfit(parameter, xop::kErrorBadMessageItems);
+                if (argument.kind != Argument::Kind::Name)
+                    return unfit(parameter, xop::kErrorBadMessageItems);
                 if (!xop::IsValidName(argument.text)) return unfit(parameter, xop::kErrorBadName);
                 std::memcpy(value, argument.text.data(), argument.text.size());
                 break;
@@ -245,7 +253,8 @@ intptr_t Host::AnswerMessage(int32_t message, int32_t count, const intptr_t* ite
                 return xop::kErrorBadTemplate;
             }
             return RegisterOperation(ItemPointer<const char>(items[0]), items[3],
-                                     reinterpret_cast<xop::OperationHandler>(items[4]), &registrationProblem_);
+                                     reinterpret_cast<xop::OperationHandler>(items[4]),
+                                     &registrationProblem_);
         }
         case xop::kMessageStoreNumber: {
             const char* name = ItemPointer<const char>(items[0]);
@@ -256,7 +265,8 @@ intptr_t Host::AnswerMessage(int32_t message, int32_t count, const intptr_t* ite
         case xop::kMessageStoreString: {
             const char* name = ItemPointer<const char>(items[0]);
             const char* text = ItemPointer<const char>(items[1]);
-            if (count != 3 || !name || items[2] < 0 || (!text && items[2] > 0)) return xop::kErrorBadMessageItems;
+            if (count != 3 || !name || items[2] < 0 || (!text && items[2] > 0))
+                return xop::kErrorBadMessageItems;
             return variables_.SetString(name, text, static_cast<size_t>(items[2]));
         }
         case xop::kMessageFetchString: {
@@ -269,8 +279,9 @@ intptr_t Host::AnswerMessage(int32_t message, int32_t count, const intptr_t* ite
             const bool inFolder = message == xop::kMessageFetchWaveFromDataFolder;
             if (inFolder && !dataFolders) return 0;
             const char* name = ItemPointer<const char>(items[inFolder ? 1 : 0]);
-            DataFolder* folder =
-                inFolder ? workspace_.FolderFromHandle(ItemPointer<xop::DataFolder>(items[0])) : &workspace_.Current();
+            DataFolder* folder = inFolder
+                                     ? workspace_.FolderFromHandle(ItemPointer<xop::DataFolder>(items[0]))
+                                     : &workspace_.Current();
             if (count != (inFolder ? 2 : 1) || !name || !folder) return 0;
             Wave* wave = folder->FindWave(name);
             return wave ? reinterpret_cast<intptr_t>(wave->Handle()) : 0;

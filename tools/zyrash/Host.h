@@ -28,7 +28,7 @@ struct Operation {
 };
 
 class Host {
-public:
+  public:
     static constexpr int32_t kDefaultVersion = 621;
 
     explicit Host(int32_t version = kDefaultVersion, xop::WindowHandle mainWindow = nullptr);
@@ -54,8 +54,8 @@ public:
     xop::WindowHandle MainWindow() const { return mainWindow_; }
 
     // What message 187 does. Answers 0 or a host error; problem tells why.
-    int32_t RegisterOperation(const char* templateText, xop::HostCount blockSize, xop::OperationHandler handler,
-                              std::string* problem);
+    int32_t RegisterOperation(const char* templateText, xop::HostCount blockSize,
+                              xop::OperationHandler handler, std::string* problem);
     const std::vector<Operation>& Operations() const { return operations_; }
     const Operation* FindOperation(std::string_view name) const;
 
@@ -79,7 +79,7 @@ public:
     int32_t Updates() const { return updates_; }
     int32_t Notices() const { return notices_; }
 
-private:
+  private:
     intptr_t AnswerMessage(int32_t message, int32_t count, const intptr_t* items);
     int32_t MakeWave(const intptr_t* items, bool inDataFolder);
 

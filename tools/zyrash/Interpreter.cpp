@@ -16,17 +16,23 @@ bool IsPlainWord(const Token& token) {
 
 std::string Describe(const Token& token) {
     switch (token.kind) {
-        case Token::Kind::Word: return "'" + token.text + "'";
-        case Token::Kind::Number: return "the number " + Interpreter::FormatNumber(token.number);
-        case Token::Kind::String: return "a string";
-        case Token::Kind::Comma: return "','";
-        case Token::Kind::Equals: return "'='";
+        case Token::Kind::Word:
+            return "'" + token.text + "'";
+        case Token::Kind::Number:
+            return "the number " + Interpreter::FormatNumber(token.number);
+        case Token::Kind::String:
+            return "a string";
+        case Token::Kind::Comma:
+            return "','";
+        case Token::Kind::Equals:
+            return "'='";
     }
     return "?";
 }
 
 // Splits the tokens after the first at commas; each piece must be one token.
-bool SplitArguments(const std::vector<Token>& tokens, std::vector<const Token*>* pieces, std::string* problem) {
+bool SplitArguments(const std::vector<Token>& tokens, std::vector<const Token*>* pieces,
+                    std::string* problem) {
     pieces->clear();
     if (tokens.size() == 1) return true;
     size_t i = 1;
@@ -79,42 +85,44 @@ bool Interpreter::Run(std::string_view line, std::string* problem) {
     return CallOperation(*operation, tokens, problem);
 }
 
-bool Interpreter::NumberOf(const Token& token, double* value, std::string* problem) const {
-    if (token.kind == Token::Kind::Number) {
-        *value = token.number;
+// A literal of the wanted kind, or the name of a variable of that kind.
+bool Interpreter::ValueOf(const Token& token, bool wantText, double* number, std::string* text,
+                          std::string* problem) const {
+    const Token::Kind literal = wantText ? Token::Kind::String : Token::Kind::Number;
+    const Variables::Kind wanted = wantText ? Variables::Kind::String : Variables::Kind::Number;
+    if (token.kind == literal) {
+        if (wantText)
+            *text = token.text;
+        else
+            *number = token.number;
         return true;
     }
-    if (IsPlainWord(token)) {
-        const auto kind = host_.Vars().KindOf(token.text);
-        if (kind == Variables::Kind::Number) {
-            *value = host_.Vars().Number(token.text);
-            return true;
-        }
-        *problem = kind == Variables::Kind::String ? token.text + " is a string variable, not a number"
-                                                   : "unknown variable " + token.text;
+    if (!IsPlainWord(token)) {
+        *problem = std::string("expected a ") + (wantText ? "string" : "number") + ", not " + Describe(token);
         return false;
     }
-    *problem = "expected a number, not " + Describe(token);
+    const Variables::Kind kind = host_.Vars().KindOf(token.text);
+    if (kind == wanted) {
+        if (wantText)
+            *text = host_.Vars().Text(token.text);
+        else
+            *number = host_.Vars().Number(token.text);
+        return true;
+    }
+    if (kind == Variables::Kind::None)
+        *problem = "unknown variable " + token.text;
+    else
+        *problem = token.text + (wantText ? " is a numeric variable, not a string"
+                                          : " is a string variable, not a number");
     return false;
 }
 
+bool Interpreter::NumberOf(const Token& token, double* value, std::string* problem) const {
+    return ValueOf(token, false, value, nullptr, problem);
+}
+
 bool Interpreter::TextOf(const Token& token, std::string* text, std::string* problem) const {
-    if (token.kind == Token::Kind::String) {
-        *text = token.text;
-        return true;
-    }
-    if (IsPlainWord(token)) {
-        const auto kind = host_.Vars().KindOf(token.text);
-        if (kind == Variables::Kind::String) {
-            *text = host_.Vars().Text(token.text);
-            return true;
-        }
-        *problem = kind == Variables::Kind::Number ? token.text + " is a numeric variable, not a string"
-                                                   : "unknown variable " + token.text;
-        return false;
-    }
-    *problem = "expected a string, not " + Describe(token);
-    return false;
+    return ValueOf(token, true, nullptr, text, problem);
 }
 
 // Variable name [= number][, name [= number]...] and the same for String.
@@ -133,11 +141,12 @@ bool Interpreter::Declare(bool isString, const std::vector<Token>& tokens, std::
                 *problem = "expected a value after '='";
                 return false;
             }
-            if (!(isString ? TextOf(tokens[i], &text, problem) : NumberOf(tokens[i], &number, problem))) return false;
+            if (!(isString ? TextOf(tokens[i], &text, problem) : NumberOf(tokens[i], &number, problem)))
+                return false;
             ++i;
         }
-        const int32_t error =
-            isString ? host_.Vars().SetString(name, text.data(), text.size()) : host_.Vars().SetNumber(name, number);
+        const int32_t error = isString ? host_.Vars().SetString(name, text.data(), text.size())
+                                       : host_.Vars().SetNumber(name, number);
         if (error) {
             *problem = name + ": " + HostErrorText(error);
             return false;
@@ -161,8 +170,9 @@ bool Interpreter::Print(const std::vector<Token>& tokens, std::string* problem) 
     for (const Token* item : items) {
         std::string text;
         double number = 0;
-        const bool isText = item->kind == Token::Kind::String ||
-                            (IsPlainWord(*item) && host_.Vars().KindOf(item->text) == Variables::Kind::String);
+        const bool isText =
+            item->kind == Token::Kind::String ||
+            (IsPlainWord(*item) && host_.Vars().KindOf(item->text) == Variables::Kind::String);
         if (isText ? !TextOf(*item, &text, problem) : !NumberOf(*item, &number, problem)) return false;
         lines += (isText ? text : FormatNumber(number)) + "\n";
     }
@@ -222,7 +232,8 @@ bool Interpreter::CallOperation(const Operation& operation, const std::vector<To
     }
     if (pieces.size() < parameters.size()) {
         const OperationParameter& missing = parameters[pieces.size()];
-        *problem = name + ": missing argument for " + missing.name + " (" + ParameterKindName(missing.kind) + ")";
+        *problem =
+            name + ": missing argument for " + missing.name + " (" + ParameterKindName(missing.kind) + ")";
         return false;
     }
     std::vector<Argument> arguments(parameters.size());
@@ -236,7 +247,8 @@ bool Interpreter::CallOperation(const Operation& operation, const std::vector<To
     const int32_t error = host_.Call(operation, arguments, &callProblem);
     if (error == xop::kErrorNone) return true;
     const char* text = HostErrorText(error);
-    *problem = name + ": host error " + std::to_string(error) + (text ? std::string(": ") + text : std::string()) +
+    *problem = name + ": host error " + std::to_string(error) +
+               (text ? std::string(": ") + text : std::string()) +
                (callProblem.empty() ? std::string() : " (" + callProblem + ")");
     return false;
 }

@@ -12,7 +12,7 @@
 namespace zyra::zyrash {
 
 class Interpreter {
-public:
+  public:
     using Output = std::function<void(std::string_view)>;
 
     Interpreter(Host& host, Output output) : host_(host), output_(std::move(output)) {}
@@ -25,11 +25,14 @@ public:
     // %.15g, with NaN, Inf and -Inf spelt as the host writes them.
     static std::string FormatNumber(double value);
 
-private:
+  private:
     bool Declare(bool isString, const std::vector<Token>& tokens, std::string* problem);
     bool Print(const std::vector<Token>& tokens, std::string* problem);
     bool CallOperation(const Operation& operation, const std::vector<Token>& tokens, std::string* problem);
-    bool Convert(const OperationParameter& parameter, const Token& token, Argument* argument, std::string* problem);
+    bool Convert(const OperationParameter& parameter, const Token& token, Argument* argument,
+                 std::string* problem);
+    bool ValueOf(const Token& token, bool wantText, double* number, std::string* text,
+                 std::string* problem) const;
     bool NumberOf(const Token& token, double* value, std::string* problem) const;
     bool TextOf(const Token& token, std::string* text, std::string* problem) const;
 

@@ -17,9 +17,12 @@ namespace {
 constexpr const char* kPrompt = "zyrash> ";
 }
 
-bool LineInput::StandardInputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
+bool LineInput::StandardInputIsTerminal() {
+    return isatty(STDIN_FILENO) == 1;
+}
 
-LineInput::LineInput(std::FILE* file) : file_(file), interactive_(file == stdin && StandardInputIsTerminal()) {}
+LineInput::LineInput(std::FILE* file)
+    : file_(file), interactive_(file == stdin && StandardInputIsTerminal()) {}
 
 bool LineInput::Next(std::string* line) {
     line->clear();

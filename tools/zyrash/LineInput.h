@@ -8,7 +8,7 @@
 namespace zyra::zyrash {
 
 class LineInput {
-public:
+  public:
     explicit LineInput(std::FILE* file);
     LineInput(const LineInput&) = delete;
     LineInput& operator=(const LineInput&) = delete;
@@ -20,7 +20,7 @@ public:
     // Whether standard input is a terminal.
     static bool StandardInputIsTerminal();
 
-private:
+  private:
     std::FILE* file_;
     bool interactive_;
 };

@@ -17,7 +17,7 @@ struct OperationParameter {
 };
 
 class OperationTemplate {
-public:
+  public:
     // Reads text under a layout rule. Answers false with a description of
     // the fault in problem when the template is malformed.
     bool Parse(std::string_view text, xop::LayoutRule rule, std::string* problem);
@@ -29,7 +29,7 @@ public:
     size_t BlockAlignment() const { return blockAlignment_; }
     size_t CloseWords() const { return closeWords_; }  // offset of the two closing words
 
-private:
+  private:
     std::string text_;
     std::string name_;
     std::vector<OperationParameter> parameters_;

@@ -9,9 +9,15 @@ namespace zyra::zyrash {
 
 namespace {
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsNameChar(char c) { return IsLetter(c) || IsDigit(c); }
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsNameChar(char c) {
+    return IsLetter(c) || IsDigit(c);
+}
 
 size_t WordEnd(std::string_view line, size_t at) {
     while (at < line.size() && (IsNameChar(line[at]) || line[at] == ':')) ++at;
@@ -21,9 +27,12 @@ size_t WordEnd(std::string_view line, size_t at) {
 // NaN and Inf are the non-finite literals; with a sign, -Inf.
 bool NonFinite(std::string_view word, double* value) {
     const std::string key = NameKey(word);
-    if (key == "nan") *value = std::numeric_limits<double>::quiet_NaN();
-    else if (key == "inf") *value = std::numeric_limits<double>::infinity();
-    else return false;
+    if (key == "nan")
+        *value = std::numeric_limits<double>::quiet_NaN();
+    else if (key == "inf")
+        *value = std::numeric_limits<double>::infinity();
+    else
+        return false;
     return true;
 }
 
@@ -71,8 +80,12 @@ bool ReadString(std::string_view line, size_t* at, Token* token, std::string* pr
     while (i < line.size() && line[i] != '"') {
         if (line[i] == '\\' && i + 1 < line.size()) {
             const char next = line[i + 1];
-            const char* escaped = next == 'n' ? "\n" : next == 'r' ? "\r" : next == 't' ? "\t"
-                                : next == '"' ? "\"" : next == '\\' ? "\\" : nullptr;
+            const char* escaped = next == 'n'    ? "\n"
+                                  : next == 'r'  ? "\r"
+                                  : next == 't'  ? "\t"
+                                  : next == '"'  ? "\""
+                                  : next == '\\' ? "\\"
+                                                 : nullptr;
             if (escaped) {
                 value += escaped;
                 i += 2;

@@ -16,7 +16,7 @@ struct Token {
 };
 
 class ScriptLexer {
-public:
+  public:
     // False with a description when the line cannot be split.
     static bool Split(std::string_view line, std::vector<Token>* tokens, std::string* problem);
 };

@@ -13,7 +13,7 @@
 namespace zyra::zyrash {
 
 class Variables {
-public:
+  public:
     explicit Variables(HandleHeap& heap) : heap_(heap) {}
     Variables(const Variables&) = delete;
     Variables& operator=(const Variables&) = delete;
@@ -26,11 +26,11 @@ public:
 
     enum class Kind { None, Number, String };
     Kind KindOf(std::string_view name) const;
-    double Number(std::string_view name) const;  // 0 unless a numeric variable
+    double Number(std::string_view name) const;             // 0 unless a numeric variable
     xop::Handle StringHandle(std::string_view name) const;  // 0 unless a string variable
     std::string Text(std::string_view name) const;
 
-private:
+  private:
     struct Variable {
         std::string name;
         bool isString;

@@ -7,12 +7,23 @@ size_t Wave::ElementSize(int32_t numberType) {
     const bool isUnsigned = (numberType & xop::kNumberTypeUnsigned) != 0;
     size_t size = 0;
     switch (numberType & ~(xop::kNumberTypeComplex | xop::kNumberTypeUnsigned)) {
-        case xop::kNumberTypeFloat: size = isUnsigned ? 0 : 4; break;
-        case xop::kNumberTypeDouble: size = isUnsigned ? 0 : 8; break;
-        case xop::kNumberTypeInt8: size = 1; break;
-        case xop::kNumberTypeInt16: size = 2; break;
-        case xop::kNumberTypeInt32: size = 4; break;
-        default: return 0;
+        case xop::kNumberTypeFloat:
+            size = isUnsigned ? 0 : 4;
+            break;
+        case xop::kNumberTypeDouble:
+            size = isUnsigned ? 0 : 8;
+            break;
+        case xop::kNumberTypeInt8:
+            size = 1;
+            break;
+        case xop::kNumberTypeInt16:
+            size = 2;
+            break;
+        case xop::kNumberTypeInt32:
+            size = 4;
+            break;
+        default:
+            return 0;
     }
     return complex ? size * 2 : size;
 }

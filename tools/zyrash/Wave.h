@@ -14,10 +14,11 @@ namespace zyra::zyrash {
 class DataFolder;
 
 class Wave {
-public:
+  public:
     static constexpr size_t kDataOffset = 16;  // so that *handle is not the data
 
-    Wave(std::string name, DataFolder& folder, xop::Handle handle) : name_(std::move(name)), folder_(folder), handle_(handle) {}
+    Wave(std::string name, DataFolder& folder, xop::Handle handle)
+        : name_(std::move(name)), folder_(folder), handle_(handle) {}
 
     // Bytes per point of a number type; 0 when the type is not one.
     static size_t ElementSize(int32_t numberType);
@@ -35,7 +36,7 @@ public:
     void SetShape(int32_t type, int32_t dimensions, const xop::HostCount* sizes);
     void MarkModified() { ++modifications_; }
 
-private:
+  private:
     std::string name_;
     DataFolder& folder_;
     xop::Handle handle_;

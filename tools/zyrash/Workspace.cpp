@@ -17,7 +17,9 @@ Workspace::Workspace(HandleHeap& heap) : heap_(heap), root_("root", nullptr), cu
     folders_.insert(&root_);
 }
 
-Workspace::~Workspace() { DisposeWaves(heap_, root_); }
+Workspace::~Workspace() {
+    DisposeWaves(heap_, root_);
+}
 
 DataFolder* Workspace::FolderFromHandle(xop::DataFolderHandle handle) {
     if (!handle) return current_;
@@ -29,7 +31,8 @@ Wave* Workspace::WaveFromHandle(xop::Handle handle) const {
     return found == waves_.end() ? nullptr : found->second;
 }
 
-bool Workspace::ResolvePath(std::string_view path, DataFolder** folder, std::string* name, std::string* problem) {
+bool Workspace::ResolvePath(std::string_view path, DataFolder** folder, std::string* name,
+                            std::string* problem) {
     const size_t last = path.rfind(':');
     const std::string_view leaf = last == std::string_view::npos ? path : path.substr(last + 1);
     if (!xop::IsValidName(leaf)) {
@@ -73,8 +76,8 @@ Wave* Workspace::FindWave(std::string_view path) {
     return folder->FindWave(name);
 }
 
-int32_t Workspace::MakeWave(DataFolder& folder, std::string_view name, const xop::HostCount* sizes, int32_t type,
-                            bool overwrite, Wave** made) {
+int32_t Workspace::MakeWave(DataFolder& folder, std::string_view name, const xop::HostCount* sizes,
+                            int32_t type, bool overwrite, Wave** made) {
     *made = nullptr;
     if (!xop::IsValidName(name)) return xop::kErrorBadName;
     const size_t element = Wave::ElementSize(type);

@@ -13,7 +13,7 @@
 namespace zyra::zyrash {
 
 class Workspace {
-public:
+  public:
     explicit Workspace(HandleHeap& heap);
     Workspace(const Workspace&) = delete;
     Workspace& operator=(const Workspace&) = delete;
@@ -39,7 +39,7 @@ public:
     int32_t MakeWave(DataFolder& folder, std::string_view name, const xop::HostCount* sizes, int32_t type,
                      bool overwrite, Wave** made);
 
-private:
+  private:
     HandleHeap& heap_;
     DataFolder root_;
     DataFolder* current_;

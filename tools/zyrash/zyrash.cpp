@@ -22,7 +22,8 @@ constexpr const char* kUsage =
     "Runs operation calls from SCRIPT, from -c lines or from standard input.\n"
     "  -c LINE            run LINE (repeatable; then standard input is not read)\n"
     "  --list             print the module's operation templates and stop\n"
-    "  --module PATH      the module to load (default " ZYRASH_DEFAULT_MODULE ")\n"
+    "  --module PATH      the module to load (default " ZYRASH_DEFAULT_MODULE
+    ")\n"
     "  --host-version N   the host version the module sees (default 621; 6.2.1 is 621)\n"
     "  -h, --help         this text\n"
     "A line is 'Operation arg, arg, ...' or one of\n"
@@ -140,7 +141,8 @@ int main(int argc, char** argv) {
     std::string problem;
     if (!host.LoadModule(options.module, &problem)) {
         std::fprintf(stderr, "zyrash: %s\n", problem.c_str());
-        if (options.module == ZYRASH_DEFAULT_MODULE) std::fputs("zyrash: choose a module with --module PATH\n", stderr);
+        if (options.module == ZYRASH_DEFAULT_MODULE)
+            std::fputs("zyrash: choose a module with --module PATH\n", stderr);
         return 1;
     }
     if (options.list) {
@@ -161,7 +163,8 @@ int main(int argc, char** argv) {
     if (!options.script.empty() && options.script != "-") {
         file = std::fopen(options.script.c_str(), "r");
         if (!file) {
-            std::fprintf(stderr, "zyrash: cannot open %s: %s\n", options.script.c_str(), std::strerror(errno));
+            std::fprintf(stderr, "zyrash: cannot open %s: %s\n", options.script.c_str(),
+                         std::strerror(errno));
             return 1;
         }
     }

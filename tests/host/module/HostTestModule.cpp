@@ -206,8 +206,10 @@ int32_t Frames(void* parameters) {
 
     error = StoreNumber(p->made, reuse ? 0 : 1);
     if (error) return error;
-    if (g_version >= xop::kFirstVersionWithUpdate) Send(xop::kMessageUpdate);
-    else Send(xop::kMessageNotice, "");
+    if (g_version >= xop::kFirstVersionWithUpdate)
+        Send(xop::kMessageUpdate);
+    else
+        Send(xop::kMessageNotice, "");
     return 0;
 }
 
@@ -339,7 +341,9 @@ struct NoticeBlock {
 };
 static_assert(sizeof(NoticeBlock) == xop::ParameterBlockSize(kNotice));
 
-int32_t Notice(void*) { return static_cast<int32_t>(Send(xop::kMessageNotice, "HostTestNotice ran\r")); }
+int32_t Notice(void*) {
+    return static_cast<int32_t>(Send(xop::kMessageNotice, "HostTestNotice ran\r"));
+}
 
 struct Registration {
     const char* form;
@@ -371,7 +375,9 @@ intptr_t Message(xop::ModuleRecordHandle, int32_t message) {
 }  // namespace
 
 // How many cleanup messages the module got; read by the tests.
-extern "C" __attribute__((visibility("default"))) int32_t HostTestCleanups() { return g_cleanups; }
+extern "C" __attribute__((visibility("default"))) int32_t HostTestCleanups() {
+    return g_cleanups;
+}
 
 ZYRA_MODULE_ENTRY_POINT(record) {
     g_record = record;
