@@ -1,5 +1,6 @@
 # Debian packages the build and the tests need. Sourced by the other scripts.
-ZYRA_PACKAGES="build-essential cmake ninja-build googletest libgtest-dev libgmock-dev libbenchmark-dev pkg-config"
+ZYRA_PACKAGES="build-essential cmake ninja-build googletest libgtest-dev libgmock-dev libbenchmark-dev pkg-config libedit-dev"
+ZYRA_PACKAGES="$ZYRA_PACKAGES libxml2-utils"  # xmllint reads the settings documents of the tests
 
 # Installs what is missing when run as root; otherwise prints the command.
 zyra_install_packages() {
