@@ -42,10 +42,13 @@ public:
     // %s: the entry point's name.
     static constexpr const wchar_t* kTextEntryPointMissing =
         L"Cannot locate function %s. The driver is not compatible with ZYRA!";
+    static constexpr const wchar_t* kTextEntryPointMissingAndor =
+        L"Cannot locate function %s. Please update Andor driver to the latest.";
 
     explicit Driver(const ModuleResources* owner);
     Driver(const Driver&) = delete;
     Driver& operator=(const Driver&) = delete;
+    // Frees what is left of the path; each concrete wrapper's destructor runs its Close first.
     virtual ~Driver();
 
     virtual bool Open() = 0;

@@ -378,6 +378,16 @@ TEST_F(Registry, AFailedWriteLeavesTheOldFile) {
     RegistryKeyClose(key);
 }
 
+TEST_F(Registry, AFileBehindALinkIsReplacedWhereItLives) {
+    const std::string real = (dir_ / "real.reg").string();
+    Store(std::string(kHeader));
+    fs::rename(store_, real);
+    fs::create_symlink(real, store_);
+    RegistryKeyClose(Create("Software\\Morvane"));
+    EXPECT_TRUE(fs::is_symlink(store_));
+    EXPECT_NE(Text().find("[HKEY_LOCAL_MACHINE\\Software\\Morvane]"), std::string::npos);
+}
+
 // Writers that overlap each lose nothing of the other's work: every change
 // rereads the file under the lock.
 TEST_F(Registry, ConcurrentWritersLoseNoChange) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -586,6 +587,9 @@ uint32_t Modify(Change change) {
         std::string path;
         uint32_t error = StorePath(path);
         if (error != 0) return Fail(error);
+        // A registry file behind a link is replaced where it lives; the link stays.
+        char resolved[PATH_MAX];
+        if (realpath(path.c_str(), resolved) != nullptr) path = resolved;
         std::string folder = Parent(path);
         struct stat info;
         if (stat(folder.c_str(), &info) != 0 && errno == ENOENT && !FolderCreate(folder.c_str()) &&
