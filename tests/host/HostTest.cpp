@@ -53,8 +53,12 @@ TEST(HostLoading, AFailedRegistrationUnloadsTheModule) {
     // A good module loads afterwards.
     EXPECT_TRUE(host.LoadModule(HOST_TEST_MODULE, &problem)) << problem;
 
+    // A second host in the process cannot serve a module: the host functions are the first one's.
     Host other;
-    EXPECT_FALSE(other.LoadModule("/nonexistent/libmissing.so", &problem));
+    EXPECT_FALSE(other.LoadModule(HOST_TEST_MODULE, &problem));
+    EXPECT_NE(problem.find("another host"), std::string::npos) << problem;
+    host.UnloadModule();
+    EXPECT_FALSE(host.LoadModule("/nonexistent/libmissing.so", &problem));
     EXPECT_NE(problem.find("cannot load the module /nonexistent/libmissing.so"), std::string::npos)
         << problem;
 }

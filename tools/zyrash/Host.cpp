@@ -57,6 +57,10 @@ bool Host::LoadModule(const std::string& path, std::string* problem) {
         *problem = "a module is already loaded";
         return false;
     }
+    if (g_current != this) {
+        *problem = "another host serves the host functions of this process";
+        return false;
+    }
     if (!library_.Load(path.c_str())) {
         wchar_t wide[512];
         char why[1024];
