@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "DemoFixture.h"
+#include "camera/SettingsFile.h"
+#include "platform/Seams.h"
+
+namespace zyra::test {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::FailCall;
+using platform::SeamGuard;
+using platform::SystemCall;
+
+// Sets an environment variable for the scope and puts the old value back.
+class EnvironmentSet {
+public:
+    EnvironmentSet(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~EnvironmentSet() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    EnvironmentSet(const EnvironmentSet&) = delete;
+    EnvironmentSet& operator=(const EnvironmentSet&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// A demonstration camera whose identifier needs more than one byte per
+// character in the file, saving into an application-data folder of its own.
+class SettingsFileTest : public DemoTest {
+protected:
+    SettingsFileTest() : DemoTest(L"Kamera \u00b5-7") {}
+
+    fs::path Maker() const { return appData_.Path() / "Morvane"; }
+    fs::path Folder() const { return Maker() / "ZYRA"; }
+    fs::path File() const { return Folder() / "default.zyra"; }
+    size_t FolderEntries() const {
+        return static_cast<size_t>(std::distance(fs::directory_iterator(Folder()), fs::directory_iterator()));
+    }
+
+    TemporaryFolder appData_;
+    EnvironmentSet config_{"XDG_CONFIG_HOME", appData_.Path().c_str()};
+};
+
+TEST_F(SettingsFileTest, PathsAreTheApplicationDataFolderWithLocalSeparators) {
+    char folder[SettingsFile::kPathCapacity];
+    char file[SettingsFile::kPathCapacity];
+    ASSERT_TRUE(SettingsFile::Paths(folder, file));
+    EXPECT_EQ(fs::path(folder), Folder());
+    EXPECT_EQ(fs::path(file), File());
+}
+
+TEST_F(SettingsFileTest, SavesTheConvertedDocumentAloneIntoNewFolders) {
+    ASSERT_FALSE(fs::exists(Maker()));
+    ASSERT_EQ(SettingsFileSave(camera_), STATUS_NO_ERROR);
+    ASSERT_TRUE(fs::is_directory(Folder()));
+
+    const std::wstring document = Document();
+    const std::string bytes = FileRead(File());
+    EXPECT_EQ(bytes, Ansi(document)) << "the whole conversion, no byte-order mark, no terminator";
+    EXPECT_EQ(bytes.size(), document.size() + 1) << "µ takes two bytes";
+    EXPECT_EQ(bytes.find('\r'), std::string::npos);
+    EXPECT_EQ(bytes.find('\0'), std::string::npos);
+    EXPECT_EQ(bytes.rfind("</ZYRA>"), bytes.size() - 7);
+    EXPECT_TRUE(WellFormedXML(bytes));
+    EXPECT_EQ(FolderEntries(), 1u) << "no temporary file left";
+
+    // Saving again replaces the file in the folders that now exist.
+    ASSERT_EQ(camera_.CameraOpen(), STATUS_NO_ERROR);
+    FileWrite(File(), "older and much longer content than the document that replaces it ...............");
+    ASSERT_EQ(SettingsFileSave(camera_), STATUS_NO_ERROR);
+    EXPECT_EQ(FileRead(File()), Ansi(document));
+    EXPECT_EQ(FolderEntries(), 1u);
+}
+
+// "Morvane/ZYRA" is made at once; only when that fails, "Morvane" first.
+TEST_F(SettingsFileTest, FoldersAreCreatedInTheirOrder) {
+    struct Case {
+        const char* name;
+        bool makerExists;
+        SystemCall call;
+        unsigned skip;
+        Status status;
+        bool makerAfter;
+        bool folderAfter;
+    } cases[] = {
+        {"maker folder there: one creation", true, SystemCall::FolderCreate, 1, STATUS_NO_ERROR, true, true},
+        {"maker folder there, its folder refused", true, SystemCall::FolderCreate, 0, STATUS_FILE_WRITE_FAILED,
+         true, false},
+        {"first creation refused for any reason: maker then folder", false, SystemCall::FolderCreate, 0,
+         STATUS_NO_ERROR, true, true},
+        {"maker folder refused", false, SystemCall::FolderCreate, 1, STATUS_FILE_WRITE_FAILED, false, false},
+        {"folder refused after the maker folder", false, SystemCall::FolderCreate, 2, STATUS_FILE_WRITE_FAILED,
+         true, false},
+        {"string 1023 missing", false, SystemCall::StringLoad, 2, STATUS_FILE_WRITE_FAILED, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Maker());
+        if (c.makerExists) fs::create_directory(Maker());
+        {
+            SeamGuard guard;
+            FailCall(c.call, EACCES, 1, c.skip);
+            EXPECT_EQ(SettingsFileSave(camera_), c.status);
+        }
+        EXPECT_EQ(fs::exists(Maker()), c.makerAfter);
+        EXPECT_EQ(fs::exists(Folder()), c.folderAfter);
+        EXPECT_EQ(fs::exists(File()), c.status == STATUS_NO_ERROR);
+    }
+}
+
+TEST_F(SettingsFileTest, AFailedSaveLeavesTheOldFileAsItWas) {
+    const std::string old = "<?xml version=\"1.0\"?>\n<!-- the settings saved last time -->\n<ZYRA/>";
+    fs::create_directories(Folder());
+    FileWrite(File(), old);
+    struct Case {
+        const char* name;
+        SystemCall call;
+        unsigned skip;
+        Status status;
+    } cases[] = {
+        {"strings", SystemCall::StringLoad, 0, STATUS_FILE_WRITE_FAILED},
+        {"second string", SystemCall::StringLoad, 1, STATUS_FILE_WRITE_FAILED},
+        {"create", SystemCall::FileCreate, 0, STATUS_FILE_WRITE_FAILED},
+        {"document memory", SystemCall::MemoryAlloc, 0, STATUS_INSUFFICIENT_MEMORY},
+        {"conversion memory", SystemCall::MemoryAlloc, 1, STATUS_INSUFFICIENT_MEMORY},
+        {"write", SystemCall::FileWrite, 0, STATUS_FILE_WRITE_FAILED},
+        {"rename", SystemCall::FileRename, 0, STATUS_FILE_WRITE_FAILED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            SeamGuard guard;
+            FailCall(c.call, ENOSPC, 1, c.skip);
+            EXPECT_EQ(SettingsFileSave(camera_), c.status);
+        }
+        EXPECT_EQ(FileRead(File()), old);
+        EXPECT_EQ(FolderEntries(), 1u) << "no temporary file left";
+    }
+    ASSERT_EQ(SettingsFileSave(camera_), STATUS_NO_ERROR);
+    EXPECT_EQ(FileRead(File()), Ansi(Document()));
+}
+
+TEST_F(SettingsFileTest, FileFailuresTellTheSystemError) {
+    SeamGuard guard;
+    FailCall(SystemCall::FileWrite, ENOSPC);
+    ASSERT_EQ(SettingsFileSave(camera_), STATUS_FILE_WRITE_FAILED);
+    wchar_t text[520];
+    camera_.GetStatusText(STATUS_FILE_WRITE_FAILED, text, 520);
+    EXPECT_NE(std::wstring(text).find(L"file writing failed (" + std::to_wstring(ENOSPC) + L")"), std::wstring::npos)
+        << text;
+}
+
+TEST_F(SettingsFileTest, NoApplicationDataFolderIsAFileFailure) {
+    EnvironmentSet config("XDG_CONFIG_HOME", nullptr);
+    EnvironmentSet home("HOME", nullptr);
+    EXPECT_EQ(SettingsFileSave(camera_), STATUS_FILE_WRITE_FAILED);
+
+    // Too long for a path: refused, not cut.
+    const std::string deep = appData_.Path().string() + "/" + std::string(SettingsFile::kPathCapacity, 'd');
+    EnvironmentSet longConfig("XDG_CONFIG_HOME", deep.c_str());
+    EXPECT_EQ(SettingsFileSave(camera_), STATUS_FILE_WRITE_FAILED);
+    EXPECT_FALSE(fs::exists(Maker()));
+}
+
+}  // namespace
+}  // namespace zyra::test
