@@ -5,7 +5,8 @@
 
 namespace zyra::platform {
 
-// The roaming application-data folder: $XDG_CONFIG_HOME, else ~/.config.
+// The roaming application-data folder: $XDG_CONFIG_HOME, else ~/.config;
+// created (0700) when it does not exist yet.
 // False (last system error set) when it cannot be determined.
 bool AppDataFolder(char* buffer, size_t capacity);
 // The documents folder: $XDG_DOCUMENTS_DIR, else ~/Documents.

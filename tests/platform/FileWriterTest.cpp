@@ -83,13 +83,17 @@ TEST_F(FileWriterTest, MissingFolderIsPathNotFound) {
     EXPECT_TRUE(ErrorIsAlreadyExists(LastErrorGet()));
 }
 
-TEST(Folders, FromEnvironmentOrHome) {
+TEST_F(FileWriterTest, AppDataFolderFromEnvironmentOrHome) {
     const char* savedConfig = std::getenv("XDG_CONFIG_HOME");
     std::string saved = savedConfig ? savedConfig : "";
     char path[260];
-    setenv("XDG_CONFIG_HOME", "/data/cfg/", 1);
+    const std::string fresh = (dir_ / "fresh").string();
+    setenv("XDG_CONFIG_HOME", (fresh + "/").c_str(), 1);
     ASSERT_TRUE(AppDataFolder(path, sizeof path));
-    EXPECT_STREQ(path, "/data/cfg");
+    EXPECT_EQ(path, fresh);
+    EXPECT_TRUE(fs::is_directory(fresh)) << "a missing folder is created";
+    setenv("XDG_CONFIG_HOME", (dir_ / "no" / "parent").c_str(), 1);
+    EXPECT_FALSE(AppDataFolder(path, sizeof path));
     setenv("XDG_CONFIG_HOME", "relative", 1);  // not absolute: ignored
     ASSERT_TRUE(AppDataFolder(path, sizeof path));
     EXPECT_EQ(std::string(path), std::string(std::getenv("HOME")) + "/.config");

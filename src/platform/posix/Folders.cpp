@@ -41,7 +41,15 @@ bool FromEnvironment(const char* variable, const char* fallback, char* buffer, s
 
 }  // namespace
 
-bool AppDataFolder(char* buffer, size_t capacity) { return FromEnvironment("XDG_CONFIG_HOME", ".config", buffer, capacity); }
+bool AppDataFolder(char* buffer, size_t capacity) {
+    if (!FromEnvironment("XDG_CONFIG_HOME", ".config", buffer, capacity)) return false;
+    // On Windows this folder always exists; a fresh account here may lack it.
+    if (mkdir(buffer, 0700) != 0 && errno != EEXIST) {
+        LastErrorSet(static_cast<uint32_t>(errno));
+        return false;
+    }
+    return true;
+}
 
 bool DocumentsFolder(char* buffer, size_t capacity) {
     return FromEnvironment("XDG_DOCUMENTS_DIR", "Documents", buffer, capacity);
