@@ -11,3 +11,14 @@ function(zyra_target target)
   zyra_warnings(${target})
   target_include_directories(${target} PUBLIC ${ZYRA_SOURCE_ROOT})
 endfunction()
+
+# Adds every subfolder of the current folder that has a CMakeLists.txt, so a
+# new family, tool or test folder needs no line elsewhere.
+function(zyra_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
