@@ -1,0 +1,27 @@
+#pragma once
+// The dialogs a session shows, supplied by the dialog layer. A session
+// without them answers as for a dialog that cannot be shown.
+#include <cstdint>
+
+namespace zyra {
+
+class Session;
+
+class SessionDialogs {
+public:
+    static constexpr int kControlOk = 1;
+    static constexpr int kControlCancel = 2;
+
+    // The camera selector over session. 0 with the control that closed it
+    // (OK after the chosen name was stored with Session::SelectedCameraSet),
+    // or the system's error number when the dialog cannot be shown.
+    virtual uint32_t CameraSelectorRun(Session& session, int* closingControl) = 0;
+    // The Spectral Instruments hardware selection: OK stores the files and
+    // the baud rate with Session::SpectralDefaultsSet. Answers as above.
+    virtual uint32_t SpectralSelectorRun(Session& session, int* closingControl) = 0;
+
+protected:
+    ~SessionDialogs() = default;
+};
+
+}  // namespace zyra

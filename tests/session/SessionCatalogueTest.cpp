@@ -1,0 +1,145 @@
+// The catalogue and the enumeration report on a machine where no vendor
+// library is recorded: only the demonstration family is available, and every
+// other family says what its wrapper would have loaded.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "SessionFixture.h"
+#include "core/CameraFamily.h"
+
+namespace zyra::test {
+namespace {
+
+const wchar_t* const kDemoBlock =
+    L"Vendor: Morvane Corporation\r\n\tDriver - Working\r\n\tCamera: MorvaneCorporationDemonstration \r\n\r\n";
+
+// The driver texts of an empty registry, in catalogue order.
+const wchar_t* const kEmptyRegistryTexts[kCameraFamilyCount] = {
+    L"Cannot load Andor driver (Atmcd32d.dll)!",
+    L"Not supported.",
+    L"Cannot load PCO Sensicam driver (senntcam.dll)!",
+    L"Cannot load PCO Sensicam driver (SC2_Cam.dll)!",
+    L"Cannot load Cooke/PCO PixelFly driver (PCCAM.dll)!",
+    L"Could not create the Filter Graph Builder.",
+    L"Cannot load DVC driver (dvcAPI.dll)!",
+    L"Cannot load Hamamatsu DCAM driver (dcamapi.dll)!",
+    L"Not supported.",
+    L"Cannot load QImaging driver (QCamDriver.dll)!",
+    L"Cannot load Photometrics PVCAM driver (Pvcam32.dll)!",
+    L"Cannot load EDT driver (pdvlib.dll)!",
+    L"Cannot load Spectral Instruments driver (SpecInst.dll)!",
+    L"Working",
+};
+
+std::wstring Report(const Session& session) {
+    std::wstring text(session.EnumerationReportText(nullptr, 0), L'\0');
+    session.EnumerationReportText(text.data(), text.size() + 1);
+    return text;
+}
+
+using SessionCatalogue = SessionFixture;
+
+TEST_F(SessionCatalogue, OnlyTheDemonstrationCameraWithoutVendorLibraries) {
+    int count = -1;
+    ASSERT_EQ(session_->CameraCount(&count), STATUS_NO_ERROR);
+    EXPECT_EQ(count, 1);
+    wchar_t name[260];
+    ASSERT_EQ(session_->CameraName(0, name, 260), STATUS_NO_ERROR);
+    EXPECT_STREQ(name, L"MorvaneCorporationDemonstration");
+    EXPECT_EQ(session_->CameraName(-1, name, 260), STATUS_INVALID_PARAMETER);
+    EXPECT_EQ(session_->CameraName(1, name, 260), STATUS_INVALID_PARAMETER);
+    // Cut to the caller's capacity.
+    ASSERT_EQ(session_->CameraName(0, name, 8), STATUS_NO_ERROR);
+    EXPECT_STREQ(name, L"Morvane");
+
+    std::wstring expected;
+    for (int position = 0; position < kCameraFamilyCount; ++position) {
+        if (position == FAMILY_MORVANE) break;
+        expected += std::wstring(L"Vendor: ") + CameraFamilyAt(position)->reportName + L"\r\n\tDriver - " +
+                    kEmptyRegistryTexts[position] + L"\r\n\tCamera: No camera available\r\n\r\n";
+        EXPECT_EQ(session_->Catalogue(position).available, 0) << position;
+    }
+    expected += kDemoBlock;
+    EXPECT_EQ(Report(*session_), expected);
+    EXPECT_EQ(session_->Catalogue(FAMILY_MORVANE).available, 1);
+    EXPECT_TRUE(boxes_.empty());
+    // A probe leaves no wrapper behind.
+    EXPECT_EQ(session_->DriversHeld(), 0u);
+}
+
+TEST_F(SessionCatalogue, ReportNamesThePathTheRegistryGives) {
+    RegistryStore(
+        "[HKEY_LOCAL_MACHINE\\Software\\Morvane\\ZYRA\\Driver]\n"
+        "\"Hamamatsu_Driver_Path\"=\"C:\\\\DCAM\"\n"
+        "\"EDT_PDV_Driver_Path\"=\"C:\\\\EDT\\\\\"\n");
+    int count = 0;
+    ASSERT_EQ(session_->CameraCount(&count), STATUS_NO_ERROR);
+    EXPECT_STREQ(session_->Catalogue(FAMILY_HAMAMATSU).driverText, L"Cannot load Hamamatsu DCAM driver (C:\\DCAM\\dcamapi.dll)!");
+    EXPECT_STREQ(session_->Catalogue(FAMILY_SCIMEASURE).driverText, L"Cannot load EDT driver (C:\\EDT\\\\pdvlib.dll)!");
+    // A family without a value loads its bare file name.
+    EXPECT_STREQ(session_->Catalogue(FAMILY_DVC).driverText, L"Cannot load DVC driver (dvcAPI.dll)!");
+}
+
+TEST_F(SessionCatalogue, HeldWrapperIsReportedWorkingAndRefreshReplacesTheNames) {
+    Camera* camera = nullptr;
+    ASSERT_EQ(session_->CameraOpenFromString(L"Morvane", &camera), STATUS_NO_ERROR);
+    int count = 0;
+    for (int refresh = 0; refresh < 2; ++refresh) {
+        ASSERT_EQ(session_->CameraCount(&count), STATUS_NO_ERROR);
+        EXPECT_EQ(count, 1);
+    }
+    EXPECT_STREQ(session_->Catalogue(FAMILY_MORVANE).driverText, L"Working");
+    EXPECT_NE(Report(*session_).find(kDemoBlock), std::wstring::npos);
+    EXPECT_EQ(session_->DriversHeld(), 1u);
+}
+
+TEST_F(SessionCatalogue, ReportFileIsCreatedWithItsFoldersAndShownByPath) {
+    int count = 0;
+    ASSERT_EQ(session_->CameraCount(&count), STATUS_NO_ERROR);
+    session_->WriteEnumerationReport();
+    const auto path = SettingsFolder() / "ZYRACameraEnumeration.txt";
+    std::string expected;
+    for (wchar_t c : Report(*session_)) expected += static_cast<char>(c);
+    EXPECT_EQ(FileText(path), expected);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0], L"ZYRA: " + path.wstring());
+}
+
+TEST_F(SessionCatalogue, ReportIsOpenedWithTheHandlerGivenThePathAsItsOneArgument) {
+    // A folder name a shell would act on: the handler must still get it whole.
+    const auto appData = dir_ / "app $(touch pwned); data";
+    std::filesystem::create_directories(appData);
+    setenv("XDG_CONFIG_HOME", appData.c_str(), 1);
+    const auto handler = dir_ / "handler.sh";
+    const auto record = dir_ / "opened.txt";
+    std::ofstream(handler) << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" << record.string() << ".part'\nmv '"
+                           << record.string() << ".part' '" << record.string() << "'\n";
+    std::filesystem::permissions(handler, std::filesystem::perms::owner_all);
+    setenv("ZYRA_OPEN_WITH", handler.c_str(), 1);
+
+    session_->WriteEnumerationReport();
+    for (int i = 0; i < 200 && !std::filesystem::exists(record); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    const auto path = appData / "Morvane" / "ZYRA" / "ZYRACameraEnumeration.txt";
+    EXPECT_EQ(FileText(record), "1|" + path.string());
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "pwned"));
+}
+
+TEST_F(SessionCatalogue, ReportFolderFailuresAreShown) {
+    // The application-data folder is a file: no folder can be made in it.
+    const auto file = dir_ / "not-a-folder";
+    std::ofstream(file).close();
+    setenv("XDG_CONFIG_HOME", file.c_str(), 1);
+    session_->WriteEnumerationReport();
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].rfind(L"ZYRA: CreateDirectoryA error: ", 0), 0u) << boxes_[0];
+}
+
+}  // namespace
+}  // namespace zyra::test

@@ -1,0 +1,122 @@
+#pragma once
+// Each test gets a folder of its own: an empty registry (no vendor library is
+// recorded anywhere), an application-data folder, a document handler that
+// records what it was asked to open, and the message boxes it would show.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "camera/Camera.h"
+#include "core/Session.h"
+#include "core/SessionDialogs.h"
+#include "platform/MessageBox.h"
+#include "platform/Registry.h"
+
+namespace zyra::test {
+
+class SessionFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/zyra-session-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        const std::string registry = (dir_ / "registry.reg").string();
+        std::ofstream(registry) << "Windows Registry Editor Version 5.00\n";
+        setenv("ZYRA_REGISTRY", registry.c_str(), 1);
+        platform::RegistryStoreSet(nullptr);
+        appData_ = dir_ / "appdata";
+        std::filesystem::create_directories(appData_);
+        setenv("XDG_CONFIG_HOME", appData_.c_str(), 1);
+        // A handler that is not there: the report's path goes to the message box.
+        setenv("ZYRA_OPEN_WITH", (dir_ / "no-handler").c_str(), 1);
+        platform::MessageBoxSinkSet(&SessionFixture::Sink, this);
+        session_ = new Session(nullptr, nullptr);
+        ASSERT_NE(session_, nullptr);
+    }
+    void TearDown() override {
+        delete session_;
+        platform::MessageBoxSinkSet(nullptr, nullptr);
+        unsetenv("ZYRA_OPEN_WITH");
+        unsetenv("XDG_CONFIG_HOME");
+        unsetenv("ZYRA_REGISTRY");
+        std::filesystem::remove_all(dir_);
+    }
+
+    static void Sink(const wchar_t* text, const wchar_t* caption, uint32_t, void* context) {
+        static_cast<SessionFixture*>(context)->boxes_.push_back(std::wstring(caption) + L": " + text);
+    }
+
+    // The registry: the export header and these sections.
+    void RegistryStore(const std::string& sections) {
+        std::ofstream out(std::getenv("ZYRA_REGISTRY"), std::ios::binary | std::ios::trunc);
+        out << "Windows Registry Editor Version 5.00\n\n" << sections;
+    }
+
+    std::filesystem::path SettingsFolder() const { return appData_ / "Morvane" / "ZYRA"; }
+    std::filesystem::path SettingsFilePath() const { return SettingsFolder() / "default.zyra"; }
+    void SettingsFileWrite(const std::string& bytes) {
+        std::filesystem::create_directories(SettingsFolder());
+        std::ofstream(SettingsFilePath(), std::ios::binary | std::ios::trunc) << bytes;
+    }
+    static std::string FileText(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    // Cameras of the session that are still open.
+    size_t OpenCameras() const {
+        size_t open = 0;
+        for (size_t i = 0; i < session_->CamerasHeld(); ++i) {
+            if (session_->CameraHeld(i)->State() != CAMERA_CLOSED) ++open;
+        }
+        return open;
+    }
+
+    std::wstring StatusText(Status code) const {
+        wchar_t text[520];
+        session_->GetStatusText(code, text, 520);
+        return text;
+    }
+
+    std::filesystem::path dir_;
+    std::filesystem::path appData_;
+    std::vector<std::wstring> boxes_;
+    Session* session_ = nullptr;
+};
+
+// Dialogs that close the way a test chooses.
+class ScriptedDialogs : public SessionDialogs {
+public:
+    uint32_t CameraSelectorRun(Session& session, int* closingControl) override {
+        ++runs;
+        if (error != 0) return error;
+        int count = 0;
+        session.CameraCount(&count);
+        if (closing == kControlOk) session.SelectedCameraSet(choice.c_str());
+        *closingControl = closing;
+        return 0;
+    }
+    uint32_t SpectralSelectorRun(Session& session, int* closingControl) override {
+        ++runs;
+        if (error != 0) return error;
+        if (closing == kControlOk) session.SpectralDefaultsSet(L"a.bin", L"", L"a.str", 57600);
+        *closingControl = closing;
+        return 0;
+    }
+
+    uint32_t error = 0;
+    int closing = kControlCancel;
+    std::wstring choice;
+    int runs = 0;
+};
+
+}  // namespace zyra::test
