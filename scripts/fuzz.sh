@@ -1,19 +1,41 @@
 #!/usr/bin/env bash
-# Builds the XML parser's fuzzer with clang and runs it.
-# Usage: scripts/fuzz.sh [seconds]   (default 60)
-# The build goes to build/fuzz (ZYRA_FUZZ_BUILD overrides); inputs the fuzzer
-# finds go to its corpus/ there, crashes to its artifacts/. Exits non-zero on
-# a crash.
+# Builds the fuzzers with clang and runs each for the same time.
+# Usage: scripts/fuzz.sh [seconds] [fuzzer...]   (default 60 seconds each;
+#        fuzzers: xml parser, default both)
+# The build goes to build/fuzz (ZYRA_FUZZ_BUILD overrides); inputs a fuzzer
+# finds go to corpus-<fuzzer>/ there, crashes to artifacts-<fuzzer>/. Exits
+# non-zero when any fuzzer found a crash.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
 ZYRA_PACKAGES="$ZYRA_PACKAGES clang libclang-rt-dev"
 zyra_install_packages
 seconds="${1:-60}"
+shift || true
+fuzzers=("$@")
+[ ${#fuzzers[@]} -eq 0 ] && fuzzers=(xml parser)
 build="${ZYRA_FUZZ_BUILD:-build/fuzz}"
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYRA_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target xml_fuzzer
-mkdir -p "$build/corpus" "$build/artifacts"
-"$build/tests/fuzz/xml_fuzzer" -max_total_time="$seconds" -max_len=32768 -timeout=10 \
-    -dict=tests/fuzz/xml.dict -artifact_prefix="$build/artifacts/" -print_final_stats=1 \
-    "$build/corpus" tests/fuzz/corpus/xml
+targets=()
+for f in "${fuzzers[@]}"; do
+    case "$f" in
+        xml|parser) targets+=("${f}_fuzzer") ;;
+        *) echo "unknown fuzzer: $f (xml, parser)" >&2; exit 2 ;;
+    esac
+done
+cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target "${targets[@]}"
+
+# Both read the settings documents of the seed corpus; the parser has a few
+# documents of its own besides.
+declare -A seeds=([xml_fuzzer]="tests/fuzz/corpus/xml" [parser_fuzzer]="tests/fuzz/corpus/xml tests/fuzz/corpus/parser")
+declare -A dicts=([xml_fuzzer]="tests/fuzz/xml.dict" [parser_fuzzer]="tests/fuzz/parser.dict")
+failed=0
+for t in "${targets[@]}"; do
+    mkdir -p "$build/corpus-$t" "$build/artifacts-$t"
+    echo "== $t: $seconds s"
+    # shellcheck disable=SC2086
+    "$build/tests/fuzz/$t" -max_total_time="$seconds" -max_len=32768 -timeout=10 \
+        -dict="${dicts[$t]}" -artifact_prefix="$build/artifacts-$t/" -print_final_stats=1 \
+        "$build/corpus-$t" ${seeds[$t]} || failed=1
+done
+exit $failed

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "FuzzText.h"
 #include "camera/XMLParser.h"
 
 namespace {
@@ -65,18 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Checker bytes(data, size);
     bytes.Parse();
 
-    // Each byte one character; 0x01 escapes a raw 24-bit value, so surrogates
-    // and values beyond the code space reach the conversion too.
-    std::vector<wchar_t> text;
-    for (size_t i = 0; i < size; ++i) {
-        if (data[i] == 0x01 && i + 3 < size) {
-            text.push_back(static_cast<wchar_t>((data[i + 1] << 16) | (data[i + 2] << 8) | data[i + 3]));
-            i += 3;
-        } else {
-            text.push_back(static_cast<wchar_t>(data[i]));
-        }
-    }
-    text.push_back(0);
+    const std::vector<wchar_t> text = FuzzWideText(data, size);
     Checker wide(text.data());
     wide.Parse();
     return 0;

@@ -2,6 +2,7 @@
 // a destroyed session, and the default settings file.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "SessionFixture.h"
@@ -147,6 +148,11 @@ TEST_F(SessionOpen, HandlesOfADestroyedSessionNoLongerTranslate) {
     const int32_t foreignHandle = registry.AddCamera(foreign);
 
     delete session;
+    // With a trace attached, translation reads the camera's state: a handle
+    // that still led to a deleted camera would touch freed memory here.
+    std::FILE* trace = std::tmpfile();
+    ASSERT_NE(trace, nullptr);
+    registry.TraceStreamSet(trace);
     // What the camera operations answer for these handles.
     auto translated = [&](int32_t handle) {
         return registry.TranslateCamera(handle) != nullptr ? STATUS_NO_ERROR : STATUS_XOP_INVALID_CAMERA_HANDLE;
@@ -156,6 +162,8 @@ TEST_F(SessionOpen, HandlesOfADestroyedSessionNoLongerTranslate) {
     EXPECT_EQ(registry.TranslateSession(sessionHandle), nullptr);
     EXPECT_EQ(registry.TranslateCamera(foreignHandle), foreign);
     registry.ReleaseCamera(foreignHandle);
+    registry.TraceStreamSet(nullptr);
+    std::fclose(trace);
 }
 
 // ---------------------------------------------------------------- camera selector
