@@ -34,6 +34,7 @@ constexpr const wchar_t* kTextNotSupported = L"Not supported.";
 constexpr const wchar_t* kTextProbeMemory =
     L"Cannot determine the availability of the driver due to insufficient memory.";
 constexpr size_t kFilePathCapacity = SettingsFile::kPathCapacity;
+constexpr long kSettingsFileMaximum = 16L << 20;
 
 SessionDialogs* defaultDialogs = nullptr;
 
@@ -177,6 +178,12 @@ Status Session::CameraRestore(Camera** camera) {
     if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
         LastErrorSet(static_cast<uint32_t>(errno));
         std::fclose(file);
+        return Finish(STATUS_FILE_READ_FAILED);
+    }
+    // A folder answers the largest size; no settings document comes near the limit.
+    if (size > kSettingsFileMaximum) {
+        std::fclose(file);
+        LastErrorSet(EFBIG);
         return Finish(STATUS_FILE_READ_FAILED);
     }
     const auto bytes = static_cast<size_t>(size);

@@ -297,6 +297,9 @@ TEST_F(SessionOpen, MissingDefaultFileIsAReadFailure) {
     EXPECT_EQ(session_->CameraRestore(&camera), STATUS_FILE_READ_FAILED);
     EXPECT_EQ(session_->CameraOpenFromString(nullptr, &camera), STATUS_FILE_READ_FAILED);
     EXPECT_EQ(StatusText(STATUS_FILE_READ_FAILED).find(L"ZYRA"), 0u);
+    // A folder where the file should be.
+    std::filesystem::create_directories(SettingsFilePath());
+    EXPECT_EQ(session_->CameraRestore(&camera), STATUS_FILE_READ_FAILED);
     // No application-data folder at all.
     const char* home = std::getenv("HOME");
     const std::string saved = home ? home : "";
