@@ -1,0 +1,329 @@
+#pragma once
+// The Andor driver library as ZYRA uses it: the entry points resolved by name,
+// their argument types, the codes they answer and the capability bits read.
+// Both the Andor back-end and the simulated library include this header.
+#include <stdint.h>
+
+// The library is built with stdcall on 32-bit Windows; elsewhere the
+// platform's one convention applies.
+#if defined(_WIN32) && !defined(_WIN64)
+#define ZYRA_ANDOR_CALL __stdcall
+#else
+#define ZYRA_ANDOR_CALL
+#endif
+
+// A library that defines the entry points sets this to export them.
+#ifndef ZYRA_ANDOR_API
+#define ZYRA_ANDOR_API
+#endif
+
+typedef int32_t andor_i32;
+typedef uint32_t andor_u32;
+// Every entry point answers one of the codes below.
+typedef uint32_t andor_code;
+
+// Return codes. Several double as values of GetStatus's status and as the
+// temperature states of GetTemperature.
+enum AndorReturnCode {
+    DRV_ERROR_CODES = 20001,
+    DRV_SUCCESS = 20002,
+    DRV_VXDNOTINSTALLED = 20003,
+    DRV_ERROR_SCAN = 20004,
+    DRV_ERROR_CHECK_SUM = 20005,
+    DRV_ERROR_FILELOAD = 20006,
+    DRV_UNKNOWN_FUNCTION = 20007,
+    DRV_ERROR_VXD_INIT = 20008,
+    DRV_ERROR_ADDRESS = 20009,
+    DRV_ERROR_PAGELOCK = 20010,
+    DRV_ERROR_PAGEUNLOCK = 20011,
+    DRV_ERROR_BOARDTEST = 20012,
+    DRV_ERROR_ACK = 20013,
+    DRV_ERROR_UP_FIFO = 20014,
+    DRV_ERROR_PATTERN = 20015,
+    DRV_ACQUISITION_ERRORS = 20017,
+    DRV_ACQ_BUFFER = 20018,
+    DRV_ACQ_DOWNFIFO_FULL = 20019,
+    DRV_PROC_UNKONWN_INSTRUCTION = 20020,
+    DRV_ILLEGAL_OP_CODE = 20021,
+    DRV_KINETIC_TIME_NOT_MET = 20022,
+    DRV_ACCUM_TIME_NOT_MET = 20023,
+    DRV_NO_NEW_DATA = 20024,
+    DRV_SPOOLERROR = 20026,
+    DRV_SPOOLSETUPERROR = 20027,
+    DRV_FILESIZELIMITERROR = 20028,
+    DRV_TEMPERATURE_CODES = 20033,
+    DRV_TEMPERATURE_OFF = 20034,
+    DRV_TEMPERATURE_NOT_STABILIZED = 20035,
+    DRV_TEMPERATURE_STABILIZED = 20036,
+    DRV_TEMPERATURE_NOT_REACHED = 20037,
+    DRV_TEMPERATURE_OUT_RANGE = 20038,
+    DRV_TEMPERATURE_NOT_SUPPORTED = 20039,
+    DRV_TEMPERATURE_DRIFT = 20040,
+    DRV_GENERAL_ERRORS = 20049,
+    DRV_INVALID_AUX = 20050,
+    DRV_COF_NOTLOADED = 20051,
+    DRV_FPGAPROG = 20052,
+    DRV_FLEXERROR = 20053,
+    DRV_GPIBERROR = 20054,
+    DRV_EEPROMVERSIONERROR = 20055,
+    DRV_DATATYPE = 20064,
+    DRV_DRIVER_ERRORS = 20065,
+    DRV_P1INVALID = 20066,
+    DRV_P2INVALID = 20067,
+    DRV_P3INVALID = 20068,
+    DRV_P4INVALID = 20069,
+    DRV_INIERROR = 20070,
+    DRV_COFERROR = 20071,
+    DRV_ACQUIRING = 20072,
+    DRV_IDLE = 20073,
+    DRV_TEMPCYCLE = 20074,
+    DRV_NOT_INITIALIZED = 20075,
+    DRV_P5INVALID = 20076,
+    DRV_P6INVALID = 20077,
+    DRV_INVALID_MODE = 20078,
+    DRV_INVALID_FILTER = 20079,
+    DRV_I2CERRORS = 20080,
+    DRV_I2CDEVNOTFOUND = 20081,
+    DRV_I2CTIMEOUT = 20082,
+    DRV_P7INVALID = 20083,
+    DRV_USBERROR = 20089,
+    DRV_IOCERROR = 20090,
+    DRV_VRMVERSIONERROR = 20091,
+    DRV_USB_INTERRUPT_ENDPOINT_ERROR = 20093,
+    DRV_ERROR_MAP = 20115,
+    DRV_ERROR_UNMAP = 20116,
+    DRV_ERROR_MDL = 20117,
+    DRV_ERROR_UNMDL = 20118,
+    DRV_ERROR_BUFFSIZE = 20119,
+    DRV_ERROR_NOHANDLE = 20121,
+    DRV_GATING_NOT_AVAILABLE = 20130,
+    DRV_FPGA_VOLTAGE_ERROR = 20131,
+    DRV_ERROR_NOCAMERA = 20990,
+    DRV_NOT_SUPPORTED = 20991,
+    DRV_NOT_AVAILABLE = 20992
+};
+
+// The capability record of GetCapabilities; the caller fills size first.
+typedef struct AndorCapabilities {
+    andor_u32 size;
+    andor_u32 acquisitionModes;  // ANDOR_ACQMODE_*
+    andor_u32 readModes;         // ANDOR_READMODE_*
+    andor_u32 triggerModes;      // ANDOR_TRIGGERMODE_*
+    andor_u32 cameraType;        // ANDOR_CAMERA_TYPE_*
+    andor_u32 pixelMode;         // ANDOR_PIXELMODE_*
+    andor_u32 setFunctions;      // ANDOR_SETFUNCTION_*
+    andor_u32 getFunctions;      // ANDOR_GETFUNCTION_*
+    andor_u32 features;          // ANDOR_FEATURES_*
+    andor_u32 pciCard;           // the interface card's transfer rate, words per second; 0 on USB
+    andor_u32 emGainCapability;  // ANDOR_EMGAIN_*
+    andor_u32 ftReadModes;       // ANDOR_READMODE_* allowed with frame transfer
+} AndorCapabilities;
+
+enum {
+    ANDOR_CAPABILITIES_SIZE = 48,
+    ANDOR_ENTRY_POINT_COUNT = 68
+};
+
+// Camera types (AndorCapabilities.cameraType). Types 9 and 11 hold a fixed
+// temperature: no setpoint, no cooler switch.
+enum {
+    ANDOR_CAMERA_TYPE_CLASSIC = 0,
+    ANDOR_CAMERA_TYPE_IXON = 1,
+    ANDOR_CAMERA_TYPE_ISTAR = 5,
+    ANDOR_CAMERA_TYPE_FIXED_TEMPERATURE_9 = 9,
+    ANDOR_CAMERA_TYPE_FIXED_TEMPERATURE_11 = 11
+};
+
+// Capability bits.
+enum {
+    ANDOR_ACQMODE_SINGLE = 0x01,
+    ANDOR_ACQMODE_VIDEO = 0x02,  // run till abort
+    ANDOR_ACQMODE_ACCUMULATE = 0x04,
+    ANDOR_ACQMODE_KINETIC = 0x08,
+    ANDOR_ACQMODE_FRAMETRANSFER = 0x10,
+    ANDOR_ACQMODE_FASTKINETICS = 0x20,
+
+    ANDOR_READMODE_FULLIMAGE = 0x01,
+    ANDOR_READMODE_SUBIMAGE = 0x02,
+    ANDOR_READMODE_SINGLETRACK = 0x04,
+    ANDOR_READMODE_FVB = 0x08,
+    ANDOR_READMODE_MULTITRACK = 0x10,
+    ANDOR_READMODE_RANDOMTRACK = 0x20,
+
+    ANDOR_TRIGGERMODE_INTERNAL = 0x01,
+    ANDOR_TRIGGERMODE_EXTERNAL = 0x02,
+    ANDOR_TRIGGERMODE_EXTERNAL_START = 0x04,
+    ANDOR_TRIGGERMODE_EXTERNAL_EXPOSURE = 0x20,
+
+    ANDOR_PIXELMODE_8BIT = 0x01,
+    ANDOR_PIXELMODE_14BIT = 0x02,
+    ANDOR_PIXELMODE_16BIT = 0x04,
+    ANDOR_PIXELMODE_32BIT = 0x08,
+
+    ANDOR_SETFUNCTION_VREADOUT = 0x01,
+    ANDOR_SETFUNCTION_HREADOUT = 0x02,
+    ANDOR_SETFUNCTION_TEMPERATURE = 0x04,
+    ANDOR_SETFUNCTION_MCPGAIN = 0x08,
+    ANDOR_SETFUNCTION_EMCCDGAIN = 0x10,
+    ANDOR_SETFUNCTION_BASELINECLAMP = 0x20,
+    ANDOR_SETFUNCTION_VSAMPLITUDE = 0x40,
+
+    ANDOR_GETFUNCTION_TEMPERATURE = 0x01,
+    ANDOR_GETFUNCTION_TEMPERATURERANGE = 0x04,
+    ANDOR_GETFUNCTION_DETECTORSIZE = 0x08,
+    ANDOR_GETFUNCTION_EMCCDGAIN = 0x20,
+
+    ANDOR_FEATURES_SHUTTER = 0x08,
+    ANDOR_FEATURES_FANCONTROL = 0x80,
+    ANDOR_FEATURES_MIDFANCONTROL = 0x100,
+
+    ANDOR_EMGAIN_8BIT = 0x01,
+    ANDOR_EMGAIN_12BIT = 0x02,
+    ANDOR_EMGAIN_LINEAR12 = 0x04,
+    ANDOR_EMGAIN_REAL12 = 0x08
+};
+
+// Argument values.
+enum {
+    // SetAcquisitionMode
+    ANDOR_ACQUISITION_SINGLE_SCAN = 1,
+    ANDOR_ACQUISITION_ACCUMULATE = 2,
+    ANDOR_ACQUISITION_KINETICS = 3,
+    ANDOR_ACQUISITION_FAST_KINETICS = 4,
+    ANDOR_ACQUISITION_RUN_TILL_ABORT = 5,
+
+    // SetReadMode; SetFastKineticsEx takes FVB or IMAGE
+    ANDOR_READ_FULL_VERTICAL_BINNING = 0,
+    ANDOR_READ_MULTI_TRACK = 1,
+    ANDOR_READ_RANDOM_TRACK = 2,
+    ANDOR_READ_SINGLE_TRACK = 3,
+    ANDOR_READ_IMAGE = 4,
+
+    // SetTriggerMode
+    ANDOR_TRIGGER_INTERNAL = 0,
+    ANDOR_TRIGGER_EXTERNAL = 1,
+    ANDOR_TRIGGER_EXTERNAL_START = 6,
+    ANDOR_TRIGGER_EXTERNAL_EXPOSURE = 7,
+
+    // SetShutter: TTL level that opens the shutter, then the mode
+    ANDOR_SHUTTER_TTL_LOW = 0,
+    ANDOR_SHUTTER_TTL_HIGH = 1,
+    ANDOR_SHUTTER_AUTO = 0,
+    ANDOR_SHUTTER_OPEN = 1,
+    ANDOR_SHUTTER_CLOSED = 2,
+    ANDOR_SHUTTER_OPEN_FOR_SERIES = 3,
+    ANDOR_SHUTTER_OPEN_FOR_FVB_SERIES = 4,
+
+    // SetFanMode
+    ANDOR_FAN_FULL = 0,
+    ANDOR_FAN_LOW = 1,
+    ANDOR_FAN_OFF = 2,
+
+    // SetOutputAmplifier, and the type of the horizontal-speed calls
+    ANDOR_AMPLIFIER_EM = 0,
+    ANDOR_AMPLIFIER_CONVENTIONAL = 1,
+
+    // SetEMGainMode: the bit number of ANDOR_EMGAIN_*
+    ANDOR_EMGAIN_MODE_8BIT = 0,
+    ANDOR_EMGAIN_MODE_12BIT = 1,
+    ANDOR_EMGAIN_MODE_LINEAR12 = 2,
+    ANDOR_EMGAIN_MODE_REAL12 = 3
+};
+
+// The entry points in the order the wrapper resolves them:
+// X(name, call number of the trace records, parameter list).
+#define ZYRA_ANDOR_ENTRY_POINTS(X)                                                                        \
+    X(SetExposureTime, 3, (float seconds))                                                                \
+    X(SetNumberAccumulations, 4, (andor_i32 count))                                                       \
+    X(SetNumberKinetics, 5, (andor_i32 count))                                                            \
+    X(SetKineticCycleTime, 6, (float seconds))                                                            \
+    X(SetAcquisitionMode, 7, (andor_i32 mode))                                                            \
+    X(SetBaselineClamp, 65, (andor_i32 state))                                                            \
+    X(SetReadMode, 8, (andor_i32 mode))                                                                   \
+    X(GetAcquisitionTimings, 9, (float* exposure, float* accumulate, float* kinetic))                     \
+    X(StartAcquisition, 10, (void))                                                                       \
+    X(AbortAcquisition, 11, (void))                                                                       \
+    X(GetAcquiredData, 12, (andor_i32* pixels, andor_u32 size))                                           \
+    X(GetStatus, 13, (andor_i32* status))                                                                 \
+    X(SetTriggerMode, 14, (andor_i32 mode))                                                               \
+    X(Initialize, 1, (const char* directory))                                                             \
+    X(ShutDown, 15, (void))                                                                               \
+    X(SetTemperature, 16, (andor_i32 degrees))                                                            \
+    X(GetTemperature, 17, (andor_i32* degrees))                                                           \
+    X(GetTemperatureRange, 18, (andor_i32* minimum, andor_i32* maximum))                                  \
+    X(CoolerON, 19, (void))                                                                               \
+    X(CoolerOFF, 20, (void))                                                                              \
+    X(SetShutter, 21, (andor_i32 ttl, andor_i32 mode, andor_i32 closingMs, andor_i32 openingMs))          \
+    X(GetDetector, 2, (andor_i32* width, andor_i32* height))                                              \
+    X(GetSoftwareVersion, 22,                                                                             \
+      (andor_u32* eprom, andor_u32* cofFile, andor_u32* driverRevision, andor_u32* driverVersion,         \
+       andor_u32* libraryRevision, andor_u32* libraryVersion))                                            \
+    X(GetHardwareVersion, 23,                                                                             \
+      (andor_u32* board, andor_u32* decode, andor_u32* reserved1, andor_u32* reserved2,                   \
+       andor_u32* firmwareVersion, andor_u32* firmwareBuild))                                             \
+    X(SetImage, 24,                                                                                       \
+      (andor_i32 hbin, andor_i32 vbin, andor_i32 hstart, andor_i32 hend, andor_i32 vstart, andor_i32 vend)) \
+    X(SetGain, 25, (andor_i32 gain))                                                                      \
+    X(GetAcquisitionProgress, 26, (andor_i32* accumulations, andor_i32* series))                          \
+    X(GetNumberADChannels, 27, (andor_i32* count))                                                        \
+    X(SetADChannel, 28, (andor_i32 channel))                                                              \
+    X(GetNumberHSSpeeds, 29, (andor_i32 channel, andor_i32 type, andor_i32* count))                       \
+    X(GetHSSpeed, 30, (andor_i32 channel, andor_i32 type, andor_i32 index, float* speed))                 \
+    X(SetHSSpeed, 31, (andor_i32 type, andor_i32 index))                                                  \
+    X(GetNumberVSSpeeds, 32, (andor_i32* count))                                                          \
+    X(GetVSSpeed, 33, (andor_i32 index, float* microseconds))                                             \
+    X(SetVSSpeed, 34, (andor_i32 index))                                                                  \
+    X(GetNumberPreAmpGains, 35, (andor_i32* count))                                                       \
+    X(GetPreAmpGain, 36, (andor_i32 index, float* gain))                                                  \
+    X(SetPreAmpGain, 37, (andor_i32 index))                                                               \
+    X(SetVSAmplitude, 40, (andor_i32 index))                                                              \
+    X(SetEMCCDGain, 41, (andor_i32 gain))                                                                 \
+    X(GetCapabilities, 38, (AndorCapabilities * capabilities))                                            \
+    X(SetFanMode, 39, (andor_i32 mode))                                                                   \
+    X(GetMostRecentImage, 42, (andor_i32* pixels, andor_u32 size))                                        \
+    X(GetNumberNewImages, 43, (andor_i32* first, andor_i32* last))                                        \
+    X(GetImages, 44,                                                                                      \
+      (andor_i32 first, andor_i32 last, andor_i32* pixels, andor_u32 size, andor_i32* validFirst,         \
+       andor_i32* validLast))                                                                             \
+    X(GetBitDepth, 45, (andor_i32 channel, andor_i32* depth))                                             \
+    X(SetOutputAmplifier, 46, (andor_i32 amplifier))                                                      \
+    X(GetNumberAmp, 47, (andor_i32* count))                                                               \
+    X(IsPreAmpGainAvailable, 48,                                                                          \
+      (andor_i32 channel, andor_i32 amplifier, andor_i32 speedIndex, andor_i32 gainIndex, andor_i32* status)) \
+    X(SetFrameTransferMode, 49, (andor_i32 mode))                                                         \
+    X(SetAccumulationCycleTime, 50, (float seconds))                                                      \
+    X(SetFastKineticsEx, 51,                                                                              \
+      (andor_i32 exposedRows, andor_i32 seriesLength, float seconds, andor_i32 mode, andor_i32 hbin,      \
+       andor_i32 vbin, andor_i32 offset))                                                                 \
+    X(SetRandomTracks, 52, (andor_i32 count, const andor_i32* limits))                                    \
+    X(SetMultiTrack, 53, (andor_i32 count, andor_i32 height, andor_i32 offset, andor_i32* bottom, andor_i32* gap)) \
+    X(SetSingleTrack, 54, (andor_i32 centre, andor_i32 height))                                           \
+    X(GetNumberVSAmplitudes, 55, (andor_i32* count))                                                      \
+    X(GetFastestRecommendedVSSpeed, 56, (andor_i32* index, float* microseconds))                          \
+    X(GetEMGainRange, 57, (andor_i32* low, andor_i32* high))                                              \
+    X(SetEMGainMode, 58, (andor_i32 mode))                                                                \
+    X(GetNumberFKVShiftSpeeds, 59, (andor_i32* count))                                                    \
+    X(GetFKVShiftSpeedF, 60, (andor_i32 index, float* microseconds))                                      \
+    X(SetFKVShiftSpeed, 61, (andor_i32 index))                                                            \
+    X(SetPhotonCounting, 62, (andor_i32 state))                                                           \
+    X(SetPhotonCountingThreshold, 63, (andor_i32 minimum, andor_i32 maximum))                             \
+    X(SetFastExtTrigger, 64, (andor_i32 mode))                                                            \
+    X(SetImageFlip, 66, (andor_i32 horizontal, andor_i32 vertical))                                       \
+    X(GetSizeOfCircularBuffer, 67, (andor_i32* images))                                                   \
+    X(PrepareAcquisition, 68, (void))
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// One prototype and one pointer type (AndorProc<name>) per entry point.
+#define ZYRA_ANDOR_DECLARE(name, call, parameters)               \
+    ZYRA_ANDOR_API andor_code ZYRA_ANDOR_CALL name parameters; \
+    typedef andor_code(ZYRA_ANDOR_CALL* AndorProc##name) parameters;
+ZYRA_ANDOR_ENTRY_POINTS(ZYRA_ANDOR_DECLARE)
+#undef ZYRA_ANDOR_DECLARE
+
+#ifdef __cplusplus
+}
+static_assert(sizeof(AndorCapabilities) == ANDOR_CAPABILITIES_SIZE, "the capability record is 12 words");
+#endif
