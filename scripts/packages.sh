@@ -1,6 +1,8 @@
 # Debian packages the build and the tests need. Sourced by the other scripts.
 ZYRA_PACKAGES="build-essential cmake ninja-build googletest libgtest-dev libgmock-dev libbenchmark-dev pkg-config libedit-dev"
 ZYRA_PACKAGES="$ZYRA_PACKAGES libxml2-utils"  # xmllint reads the settings documents of the tests
+ZYRA_PACKAGES="$ZYRA_PACKAGES libpng-dev"  # zyrash writes frames as PNG files
+ZYRA_PACKAGES="$ZYRA_PACKAGES python3-numpy python3-igor"  # an independent reader of the wave files zyrash writes
 
 # Installs what is missing when run as root; otherwise prints the command.
 zyra_install_packages() {

@@ -5,6 +5,7 @@
 
 #include "HostErrorText.h"
 #include "Names.h"
+#include "PngWriter.h"
 #include "platform/Text.h"
 
 namespace zyra::zyrash {
@@ -321,6 +322,7 @@ intptr_t Host::AnswerMessage(int32_t message, int32_t count, const intptr_t* ite
             Wave* wave = workspace_.WaveFromHandle(ItemPointer<char*>(items[0]));
             if (!wave) return xop::kErrorNotAWave;
             wave->MarkModified();
+            if (wave->Type() == xop::kNumberTypeUnsigned16) framesStored_ += PngWriter::Layers(*wave);
             return xop::kErrorNone;
         }
         case xop::kMessageUpdate:

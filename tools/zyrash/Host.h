@@ -78,6 +78,10 @@ class Host {
     void SetNoticeSink(std::function<void(std::string_view)> sink) { noticeSink_ = std::move(sink); }
     int32_t Updates() const { return updates_; }
     int32_t Notices() const { return notices_; }
+    // Frames the module has stored into waves: each time it reports an
+    // unsigned 16-bit wave of two or three dimensions changed, that wave's
+    // frames (1, or the third size) count.
+    int64_t FramesStored() const { return framesStored_; }
 
   private:
     intptr_t AnswerMessage(int32_t message, int32_t count, const intptr_t* items);
@@ -95,6 +99,7 @@ class Host {
     std::function<void(std::string_view)> noticeSink_;
     int32_t updates_ = 0;
     int32_t notices_ = 0;
+    int64_t framesStored_ = 0;
 };
 
 }  // namespace zyra::zyrash

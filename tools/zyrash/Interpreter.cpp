@@ -1,5 +1,6 @@
 #include "Interpreter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -77,6 +78,8 @@ bool Interpreter::Run(std::string_view line, std::string* problem) {
     if (command == "variable") return Declare(false, tokens, problem);
     if (command == "string") return Declare(true, tokens, problem);
     if (command == "print") return Print(tokens, problem);
+    if (const WaveCommands::Form* form = WaveCommands::Find(command))
+        return RunWaveCommand(*form, tokens, problem);
     const Operation* operation = host_.FindOperation(tokens[0].text);
     if (!operation) {
         *problem = "unknown operation " + tokens[0].text;
@@ -177,6 +180,51 @@ bool Interpreter::Print(const std::vector<Token>& tokens, std::string* problem) 
         lines += (isText ? text : FormatNumber(number)) + "\n";
     }
     output_(lines);
+    return true;
+}
+
+bool Interpreter::RunWaveCommand(const WaveCommands::Form& form, const std::vector<Token>& tokens,
+                                 std::string* problem) {
+    std::vector<const Token*> pieces;
+    WaveCommands::Arguments arguments;
+    const size_t least = form.path ? 2 : 1, most = least + (form.layer ? 1 : 0);
+    if (SplitArguments(tokens, &pieces, problem)) {
+        if (pieces.size() < least || pieces.size() > most)
+            *problem = std::string("expected ") + form.usage;
+        else if (ReadWaveArguments(form, pieces, &arguments, problem) &&
+                 WaveCommands::Run(form, arguments, output_, problem))
+            return true;
+    }
+    *problem = std::string(form.name) + ": " + *problem;
+    return false;
+}
+
+bool Interpreter::ReadWaveArguments(const WaveCommands::Form& form, const std::vector<const Token*>& pieces,
+                                    WaveCommands::Arguments* arguments, std::string* problem) {
+    const Token& wave = *pieces[0];
+    if (wave.kind != Token::Kind::Word) {
+        *problem = "expected a wave name or root:folder:name, not " + Describe(wave);
+        return false;
+    }
+    DataFolder* folder = nullptr;
+    std::string name;
+    if (!host_.Data().ResolvePath(wave.text, &folder, &name, problem)) return false;
+    arguments->wave = folder->FindWave(name);
+    if (!arguments->wave) {
+        *problem = "no wave " + wave.text;
+        return false;
+    }
+    if (form.path && !TextOf(*pieces[1], &arguments->path, problem)) return false;
+    if (pieces.size() > 2) {
+        double layer = 0;
+        if (!NumberOf(*pieces[2], &layer, problem)) return false;
+        if (!std::isfinite(layer) || layer != std::trunc(layer)) {
+            *problem = "layer " + FormatNumber(layer) + " is not a whole number";
+            return false;
+        }
+        // Whole numbers beyond 2^53 are out of any wave's range anyway.
+        arguments->layer = static_cast<int64_t>(std::clamp(layer, -0x1p53, 0x1p53));
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Runs command lines against a host: operation calls ("Operation arg, ...")
-// and the host's own commands Variable, String and print.
+// and the host's own commands Variable, String and print, and those on waves
+// (WaveCommands).
 #include <functional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 
 #include "Host.h"
 #include "ScriptLexer.h"
+#include "WaveCommands.h"
 
 namespace zyra::zyrash {
 
@@ -28,6 +30,9 @@ class Interpreter {
   private:
     bool Declare(bool isString, const std::vector<Token>& tokens, std::string* problem);
     bool Print(const std::vector<Token>& tokens, std::string* problem);
+    bool RunWaveCommand(const WaveCommands::Form& form, const std::vector<Token>& tokens, std::string* problem);
+    bool ReadWaveArguments(const WaveCommands::Form& form, const std::vector<const Token*>& pieces,
+                           WaveCommands::Arguments* arguments, std::string* problem);
     bool CallOperation(const Operation& operation, const std::vector<Token>& tokens, std::string* problem);
     bool Convert(const OperationParameter& parameter, const Token& token, Argument* argument,
                  std::string* problem);

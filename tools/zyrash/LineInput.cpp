@@ -21,6 +21,10 @@ bool LineInput::StandardInputIsTerminal() {
     return isatty(STDIN_FILENO) == 1;
 }
 
+bool LineInput::StandardErrorIsTerminal() {
+    return isatty(STDERR_FILENO) == 1;
+}
+
 LineInput::LineInput(std::FILE* file)
     : file_(file), interactive_(file == stdin && StandardInputIsTerminal()) {}
 

@@ -19,6 +19,8 @@ class LineInput {
 
     // Whether standard input is a terminal.
     static bool StandardInputIsTerminal();
+    // Whether standard error is one (where the progress line may go).
+    static bool StandardErrorIsTerminal();
 
   private:
     std::FILE* file_;

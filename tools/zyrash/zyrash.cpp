@@ -10,12 +10,14 @@
 #include "Host.h"
 #include "Interpreter.h"
 #include "LineInput.h"
+#include "Progress.h"
 
 namespace {
 
 using zyra::zyrash::Host;
 using zyra::zyrash::Interpreter;
 using zyra::zyrash::LineInput;
+using zyra::zyrash::Progress;
 
 constexpr const char* kUsage =
     "usage: zyrash [options] [SCRIPT]\n"
@@ -28,6 +30,7 @@ constexpr const char* kUsage =
     "  -h, --help         this text\n"
     "A line is 'Operation arg, arg, ...' or one of\n"
     "  Variable name = number    String name = \"text\"    print name[, name...]\n"
+    "  SaveWave wave, \"file.ibw\"    SavePNG wave, \"file.png\"[, layer]    WaveInfo wave\n"
     "Comments start with //. Data folder paths read root:folder:name.\n";
 
 struct Options {
@@ -105,26 +108,49 @@ void Write(std::string_view text) {
 }
 
 // The host's history shows notices; their lines end in carriage returns.
-void Notice(std::string_view text) {
+std::string NoticeLines(std::string_view text) {
     std::string lines(text);
     for (char& c : lines)
         if (c == '\r') c = '\n';
     if (!lines.empty() && lines.back() != '\n') lines += '\n';
-    Write(lines);
+    return lines;
 }
 
-void Report(int line, const std::string& problem) {
+void Report(Progress& progress, int line, const std::string& problem) {
+    progress.Clear();
     std::fflush(stdout);
     std::fprintf(stderr, "line %d: %s\n", line, problem.c_str());
 }
 
+void WriteError(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+// Lines from here to the end of a file that can be read twice; 0 for a pipe
+// or a terminal.
+int64_t RemainingLines(std::FILE* file) {
+    const long start = std::ftell(file);
+    if (start < 0) return 0;
+    int64_t lines = 0;
+    int last = '\n', c;
+    while ((c = std::getc(file)) != EOF) {
+        if (c == '\n') ++lines;
+        last = c;
+    }
+    if (last != '\n') ++lines;
+    std::clearerr(file);
+    return std::fseek(file, start, SEEK_SET) == 0 ? lines : 0;
+}
+
 // Runs every line of input. A failing line ends a script; at a prompt the
 // user goes on.
-bool RunInput(Interpreter& interpreter, LineInput& input) {
+bool RunInput(Interpreter& interpreter, LineInput& input, Host& host, Progress& progress, int64_t total) {
     std::string line, problem;
     for (int number = 1; input.Next(&line); ++number) {
+        if (!input.Interactive()) progress.Show(number, total, host.FramesStored());
         if (interpreter.Run(line, &problem)) continue;
-        Report(number, problem);
+        Report(progress, number, problem);
         if (!input.Interactive()) return false;
     }
     return true;
@@ -136,8 +162,16 @@ int main(int argc, char** argv) {
     Options options;
     if (int status = ParseOptions(argc, argv, &options); status >= 0) return status;
 
+    // Output steps around the progress line, which stays on standard error.
+    // Both outlive the host, whose module may still send notices as it goes.
+    Progress progress(LineInput::StandardErrorIsTerminal(), WriteError);
+    auto write = [&progress](std::string_view text) {
+        progress.Clear();
+        Write(text);
+        if (progress.Enabled()) std::fflush(stdout);  // before the line is drawn again
+    };
     Host host(options.version);
-    host.SetNoticeSink(Notice);
+    host.SetNoticeSink([&write](std::string_view text) { write(NoticeLines(text)); });
     std::string problem;
     if (!host.LoadModule(options.module, &problem)) {
         std::fprintf(stderr, "zyrash: %s\n", problem.c_str());
@@ -150,10 +184,12 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    Interpreter interpreter(host, Write);
+    Interpreter interpreter(host, write);
+    const auto commandLines = static_cast<int64_t>(options.lines.size());
     for (size_t i = 0; i < options.lines.size(); ++i) {
+        progress.Show(static_cast<int64_t>(i + 1), commandLines, host.FramesStored());
         if (!interpreter.Run(options.lines[i], &problem)) {
-            Report(static_cast<int>(i + 1), problem);
+            Report(progress, static_cast<int>(i + 1), problem);
             return 1;
         }
     }
@@ -163,13 +199,16 @@ int main(int argc, char** argv) {
     if (!options.script.empty() && options.script != "-") {
         file = std::fopen(options.script.c_str(), "r");
         if (!file) {
+            progress.Clear();
             std::fprintf(stderr, "zyrash: cannot open %s: %s\n", options.script.c_str(),
                          std::strerror(errno));
             return 1;
         }
     }
     LineInput input(file);
-    const bool done = RunInput(interpreter, input);
+    const int64_t total = input.Interactive() || !progress.Enabled() ? 0 : RemainingLines(file);
+    const bool done = RunInput(interpreter, input, host, progress, total);
+    progress.Clear();
     if (file != stdin) std::fclose(file);
     std::fflush(stdout);
     return done ? 0 : 1;
