@@ -244,6 +244,11 @@ TEST_F(Registry, AMissingFileIsAnEmptyRegistry) {
     RegistryKeyClose(RegistryLocalMachine());  // predefined: ignored
     EXPECT_EQ(Entries(), 0u);                  // looking writes nothing
 
+    // An empty file (a user emptied it, or a tool created it) reads the same.
+    Store("\n  \n");
+    EXPECT_TRUE(RegistryErrorIsNotFound(Open("Software", &key)));
+    EXPECT_EQ(Subkeys(RegistryLocalMachine()), std::vector<std::string>{});
+
     // The first write makes the folder of the file as well.
     const std::string nested = (dir_ / "zyra" / "registry.reg").string();
     ASSERT_TRUE(RegistryStoreSet(nested.c_str()));

@@ -352,7 +352,8 @@ bool FromUtf16(std::string_view bytes, std::string& text) {
 }
 
 // Parses the whole file into top, or answers the number of the first line
-// that is not in the export format (top is then left empty).
+// that is not in the export format (top is then left empty). A file with
+// nothing but blank lines is an empty registry, like a missing one.
 size_t Parse(std::string_view file, Key& top) {
     std::string converted;
     if (file.size() >= 2 && static_cast<unsigned char>(file[0]) == 0xFF && static_cast<unsigned char>(file[1]) == 0xFE) {
@@ -409,7 +410,7 @@ size_t Parse(std::string_view file, Key& top) {
         if (!ParseData(text.substr(pos + 1), lines, next, type, data)) return line.number;
         current->SetValue(name, type, std::move(data));
     }
-    return headerSeen ? 0 : 1;
+    return 0;
 }
 
 // ---------------------------------------------------------------- the store
