@@ -200,6 +200,7 @@ TEST_F(WaveFiles, WaveInfoPrintsNameTypeAndSizes) {
 TEST_F(WaveFiles, RefusalsSayWhyAndWriteNothing) {
     Frames(4, 3, 3, "stack");
     Frames(4, 0, 1, "line");
+    Frames(1000001, 1, 1, "wide");
     Make("floats", {3, 2}, xop::kNumberTypeFloat, kFloats);
     Make("cube", {1, 2, 3, 4}, xop::kNumberTypeUnsigned16, nullptr);
     host->Vars().SetString("path", "", 0);
@@ -232,6 +233,8 @@ TEST_F(WaveFiles, RefusalsSayWhyAndWriteNothing) {
          "SavePNG: floats has number type 2; PNG frames come from unsigned 16-bit waves (type 80)"},
         {"SavePNG line, " + file, "SavePNG: line has 1 dimensions; a frame wave has 2 or 3"},
         {"SavePNG cube, " + file, "SavePNG: cube has 4 dimensions; a frame wave has 2 or 3"},
+        {"SavePNG wide, " + file,
+         "SavePNG: wide is 1000001 by 1; a PNG frame has at most 1000000 columns and 1000000 rows"},
         {"SavePNG stack, \"" + missing + "\"",
          "SavePNG: cannot write '" + missing + "': No such file or directory"},
         {"WaveInfo", "WaveInfo: expected WaveInfo wave"},

@@ -22,6 +22,7 @@ struct Sink {
     bool writeFailed = false;
     uint32_t writeError = 0;  // the system's, kept across libpng's clean-up
     char message[200] = {};
+    char warning[200] = {};  // libpng says what is wrong in a warning before it fails
 };
 
 [[noreturn]] void OnError(png_structp png, png_const_charp message) {
@@ -30,7 +31,10 @@ struct Sink {
     png_longjmp(png, 1);
 }
 
-void OnWarning(png_structp, png_const_charp) {}
+void OnWarning(png_structp png, png_const_charp message) {
+    auto* sink = static_cast<Sink*>(png_get_error_ptr(png));
+    std::strncpy(sink->warning, message ? message : "", sizeof sink->warning - 1);
+}
 
 void OnWrite(png_structp png, png_bytep data, size_t bytes) {
     auto* sink = static_cast<Sink*>(png_get_io_ptr(png));
@@ -92,8 +96,11 @@ bool PngWriter::Save(const Wave& wave, int64_t layer, const std::string& path, s
     }
     const auto width = static_cast<size_t>(wave.DimensionSize(0));
     const auto height = static_cast<size_t>(wave.DimensionSize(1));
-    if (width > PNG_UINT_31_MAX || height > PNG_UINT_31_MAX) {
-        *problem = wave.Name() + " is too large for a PNG frame";
+    // libpng's limits, which readers keep to as well.
+    if (width > PNG_USER_WIDTH_MAX || height > PNG_USER_HEIGHT_MAX) {
+        *problem = wave.Name() + " is " + std::to_string(width) + " by " + std::to_string(height) +
+                   "; a PNG frame has at most " + std::to_string(PNG_USER_WIDTH_MAX) + " columns and " +
+                   std::to_string(PNG_USER_HEIGHT_MAX) + " rows";
         return false;
     }
     std::vector<png_byte> row(width * 2);
@@ -119,7 +126,9 @@ bool PngWriter::Save(const Wave& wave, int64_t layer, const std::string& path, s
     png_destroy_write_struct(&png, &info);
     if (!encoded) {
         platform::LastErrorSet(sink.writeError);
-        *problem = sink.writeFailed ? FileProblem(path) : "cannot encode '" + path + "': " + sink.message;
+        *problem = sink.writeFailed ? FileProblem(path)
+                                    : "cannot encode '" + path + "': " + sink.message +
+                                          (sink.warning[0] ? std::string(" (") + sink.warning + ")" : "");
         return false;
     }
     if (!file.Commit()) {
