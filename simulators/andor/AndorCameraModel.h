@@ -33,7 +33,7 @@ struct CameraModel {
     std::vector<float> preAmpGains;
     std::vector<float> verticalSpeeds;  // microseconds per row
     int32_t recommendedVerticalSpeed;
-    int32_t verticalAmplitudes;           // 0: no clock voltage choice
+    int32_t verticalAmplitudes;            // 0: no clock voltage choice
     std::vector<float> fastKineticSpeeds;  // microseconds per row; empty: the vertical speed is used
     int32_t temperatureMinimum;
     int32_t temperatureMaximum;

@@ -19,10 +19,24 @@ constexpr double kWarmingPerSecond = 0.5;
 constexpr andor_code kParameter[] = {DRV_P1INVALID, DRV_P2INVALID, DRV_P3INVALID, DRV_P4INVALID,
                                      DRV_P5INVALID, DRV_P6INVALID, DRV_P7INVALID};
 
-bool InRange(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; }
-bool Flag(int32_t value) { return value == 0 || value == 1; }
-bool Seconds(float value) { return value >= 0.0f && value <= kMaximumSeconds; }  // false for NaN
-int64_t Microseconds(double seconds) { return std::llround(seconds * 1e6); }
+bool InRange(int32_t value, int32_t low, int32_t high) {
+    return value >= low && value <= high;
+}
+template <typename Container>
+bool Indexes(const Container& values, int32_t index) {
+    return index >= 0 && static_cast<size_t>(index) < values.size();
+}
+bool Flag(int32_t value) {
+    return value == 0 || value == 1;
+}
+// False for NaN as well.
+bool Seconds(float value) {
+    return value >= 0.0f && value <= kMaximumSeconds;
+}
+// Saturates far beyond any series a test or a user waits for.
+int64_t Microseconds(double seconds) {
+    return std::llround(std::min(seconds * 1e6, 1e18));
+}
 
 // The first null output among the parameters at these positions (1-based).
 template <typename... Outputs>
@@ -35,33 +49,50 @@ andor_code NullOutput(Outputs... outputs) {
 
 uint32_t ReadModeBit(int32_t mode) {
     switch (mode) {
-        case ANDOR_READ_FULL_VERTICAL_BINNING: return ANDOR_READMODE_FVB;
-        case ANDOR_READ_MULTI_TRACK: return ANDOR_READMODE_MULTITRACK;
-        case ANDOR_READ_RANDOM_TRACK: return ANDOR_READMODE_RANDOMTRACK;
-        case ANDOR_READ_SINGLE_TRACK: return ANDOR_READMODE_SINGLETRACK;
-        case ANDOR_READ_IMAGE: return ANDOR_READMODE_FULLIMAGE | ANDOR_READMODE_SUBIMAGE;
-        default: return 0;
+        case ANDOR_READ_FULL_VERTICAL_BINNING:
+            return ANDOR_READMODE_FVB;
+        case ANDOR_READ_MULTI_TRACK:
+            return ANDOR_READMODE_MULTITRACK;
+        case ANDOR_READ_RANDOM_TRACK:
+            return ANDOR_READMODE_RANDOMTRACK;
+        case ANDOR_READ_SINGLE_TRACK:
+            return ANDOR_READMODE_SINGLETRACK;
+        case ANDOR_READ_IMAGE:
+            return ANDOR_READMODE_FULLIMAGE | ANDOR_READMODE_SUBIMAGE;
+        default:
+            return 0;
     }
 }
 
 uint32_t AcquisitionModeBit(int32_t mode) {
     switch (mode) {
-        case ANDOR_ACQUISITION_SINGLE_SCAN: return ANDOR_ACQMODE_SINGLE;
-        case ANDOR_ACQUISITION_ACCUMULATE: return ANDOR_ACQMODE_ACCUMULATE;
-        case ANDOR_ACQUISITION_KINETICS: return ANDOR_ACQMODE_KINETIC;
-        case ANDOR_ACQUISITION_FAST_KINETICS: return ANDOR_ACQMODE_FASTKINETICS;
-        case ANDOR_ACQUISITION_RUN_TILL_ABORT: return ANDOR_ACQMODE_VIDEO;
-        default: return 0;
+        case ANDOR_ACQUISITION_SINGLE_SCAN:
+            return ANDOR_ACQMODE_SINGLE;
+        case ANDOR_ACQUISITION_ACCUMULATE:
+            return ANDOR_ACQMODE_ACCUMULATE;
+        case ANDOR_ACQUISITION_KINETICS:
+            return ANDOR_ACQMODE_KINETIC;
+        case ANDOR_ACQUISITION_FAST_KINETICS:
+            return ANDOR_ACQMODE_FASTKINETICS;
+        case ANDOR_ACQUISITION_RUN_TILL_ABORT:
+            return ANDOR_ACQMODE_VIDEO;
+        default:
+            return 0;
     }
 }
 
 uint32_t TriggerModeBit(int32_t mode) {
     switch (mode) {
-        case ANDOR_TRIGGER_INTERNAL: return ANDOR_TRIGGERMODE_INTERNAL;
-        case ANDOR_TRIGGER_EXTERNAL: return ANDOR_TRIGGERMODE_EXTERNAL;
-        case ANDOR_TRIGGER_EXTERNAL_START: return ANDOR_TRIGGERMODE_EXTERNAL_START;
-        case ANDOR_TRIGGER_EXTERNAL_EXPOSURE: return ANDOR_TRIGGERMODE_EXTERNAL_EXPOSURE;
-        default: return 0;
+        case ANDOR_TRIGGER_INTERNAL:
+            return ANDOR_TRIGGERMODE_INTERNAL;
+        case ANDOR_TRIGGER_EXTERNAL:
+            return ANDOR_TRIGGERMODE_EXTERNAL;
+        case ANDOR_TRIGGER_EXTERNAL_START:
+            return ANDOR_TRIGGERMODE_EXTERNAL_START;
+        case ANDOR_TRIGGER_EXTERNAL_EXPOSURE:
+            return ANDOR_TRIGGERMODE_EXTERNAL_EXPOSURE;
+        default:
+            return 0;
     }
 }
 
@@ -76,7 +107,9 @@ std::vector<int32_t> Steps(int32_t first, int32_t step, int32_t count) {
 
 AndorDevice::AndorDevice() : model_(CameraModelFind(ANDOR_CAMERA_TYPE_IXON)) {}
 
-void AndorDevice::Reset() { *this = AndorDevice(); }
+void AndorDevice::Reset() {
+    *this = AndorDevice();
+}
 
 bool AndorDevice::CameraSet(uint32_t type, uint32_t count) {
     const CameraModel* model = CameraModelFind(type);
@@ -124,7 +157,8 @@ void AndorDevice::StabilityLost() {
 
 andor_code AndorDevice::TemperatureState() const {
     if (!cooler_) return DRV_TEMPERATURE_OFF;
-    if (sensor_ != setpoint_ || reachedUs_ < 0) return wasStable_ ? DRV_TEMPERATURE_DRIFT : DRV_TEMPERATURE_NOT_REACHED;
+    if (sensor_ != setpoint_ || reachedUs_ < 0)
+        return wasStable_ ? DRV_TEMPERATURE_DRIFT : DRV_TEMPERATURE_NOT_REACHED;
     if (nowUs_ - reachedUs_ < kStableAfterUs) return DRV_TEMPERATURE_NOT_STABILIZED;
     return DRV_TEMPERATURE_STABILIZED;
 }
@@ -135,6 +169,23 @@ andor_code AndorDevice::Refusal(bool needIdle) const {
     if (!initialised_) return DRV_NOT_INITIALIZED;
     if (needIdle && run_.active) return DRV_ACQUIRING;
     return kAccepted;
+}
+
+template <typename Value>
+andor_code AndorDevice::StoreWhen(bool needIdle, Value& field, Value value, bool valid, bool supported) {
+    if (andor_code refused = Refusal(needIdle)) return refused;
+    if (!supported) return DRV_NOT_SUPPORTED;
+    if (!valid) return DRV_P1INVALID;
+    field = value;
+    return DRV_SUCCESS;
+}
+
+andor_code AndorDevice::Report(andor_i32* output, andor_i32 value, bool available) const {
+    if (andor_code refused = Refusal(false)) return refused;
+    if (!available) return DRV_NOT_AVAILABLE;
+    if (output == nullptr) return DRV_P1INVALID;
+    *output = value;
+    return DRV_SUCCESS;
 }
 
 const HorizontalSpeed& AndorDevice::CurrentSpeed() const {
@@ -149,11 +200,15 @@ bool AndorDevice::FrameTransferActive() const {
 
 std::pair<int32_t, int32_t> AndorDevice::EmGainLimits(int32_t mode) const {
     switch (mode) {
-        case ANDOR_EMGAIN_MODE_8BIT: return {0, 255};
-        case ANDOR_EMGAIN_MODE_12BIT: return {0, 4095};
-        case ANDOR_EMGAIN_MODE_LINEAR12: return {2, 300};
+        case ANDOR_EMGAIN_MODE_8BIT:
+            return {0, 255};
+        case ANDOR_EMGAIN_MODE_12BIT:
+            return {0, 4095};
+        case ANDOR_EMGAIN_MODE_LINEAR12:
+            return {2, 300};
         // Real gain: the full range only on a deeply cooled sensor.
-        default: return {1, setpoint_ <= -50 ? 1000 : 300};
+        default:
+            return {1, setpoint_ <= -50 ? 1000 : 300};
     }
 }
 
@@ -173,10 +228,18 @@ AndorDevice::Geometry AndorDevice::CurrentGeometry() const {
     } else {
         g.columns = Steps(0, 1, model_->width);
         switch (s.readMode) {
-            case ANDOR_READ_FULL_VERTICAL_BINNING: g.rows = {0}; break;
-            case ANDOR_READ_SINGLE_TRACK: g.rows = {s.singleTrack.first - 1}; break;
-            case ANDOR_READ_MULTI_TRACK: trackRows(s.multiTracks); break;
-            default: trackRows(s.randomTracks); break;
+            case ANDOR_READ_FULL_VERTICAL_BINNING:
+                g.rows = {0};
+                break;
+            case ANDOR_READ_SINGLE_TRACK:
+                g.rows = {s.singleTrack.first - 1};
+                break;
+            case ANDOR_READ_MULTI_TRACK:
+                trackRows(s.multiTracks);
+                break;
+            default:
+                trackRows(s.randomTracks);
+                break;
         }
     }
     if (s.flipHorizontal) std::reverse(g.columns.begin(), g.columns.end());
@@ -195,8 +258,9 @@ AndorDevice::Timing AndorDevice::TimingCompute(const Geometry& geometry) const {
     double shift = model_->height * rowUs * 1e-6;
     double digitise = static_cast<double>(geometry.Pixels()) * pixelUs * 1e-6;
     if (s.acquisitionMode == ANDOR_ACQUISITION_FAST_KINETICS) {
-        double fkRowUs = model_->fastKineticSpeeds.empty() ? rowUs
-                                                           : model_->fastKineticSpeeds[static_cast<size_t>(s.fkSpeed)];
+        double fkRowUs = model_->fastKineticSpeeds.empty()
+                             ? rowUs
+                             : model_->fastKineticSpeeds[static_cast<size_t>(s.fkSpeed)];
         t.accumulations = 1;
         t.exposure = s.fkExposure;
         t.accumulate = t.kinetic = s.fkExposure + s.fkRows * fkRowUs * 1e-6;
@@ -225,7 +289,8 @@ int32_t AndorDevice::BufferImages(const Geometry& geometry) const {
 }
 
 andor_code AndorDevice::Validate() const {
-    if (FrameTransferActive() && (ReadModeBit(settings_.readMode) & Caps().ftReadModes) == 0) return DRV_INVALID_MODE;
+    if (FrameTransferActive() && (ReadModeBit(settings_.readMode) & Caps().ftReadModes) == 0)
+        return DRV_INVALID_MODE;
     return kAccepted;
 }
 
@@ -247,11 +312,12 @@ int32_t AndorDevice::ImagesReadyAt(int64_t nowUs) const {
 void AndorDevice::Fill(int32_t image, andor_i32* pixels) const {
     const Geometry& g = run_.geometry;
     int64_t base = 7LL * image;
-    int32_t scale = run_.timing.accumulations;
+    int64_t scale = run_.timing.accumulations;
     size_t k = 0;
     for (int32_t row : g.rows)
         for (int32_t column : g.columns)
-            pixels[k++] = static_cast<andor_i32>((base + column + 3LL * row) % 4096) * scale;
+            pixels[k++] = static_cast<andor_i32>(std::min<int64_t>((base + column + 3LL * row) % 4096 * scale,
+                                                                   std::numeric_limits<int32_t>::max()));
     if (k > 0) pixels[0] = image & 0xFFFF;
 }
 
@@ -263,7 +329,6 @@ bool AndorDevice::TriggerPulse(int64_t widthUs) {
     if (run_.trigger == ANDOR_TRIGGER_EXTERNAL_START || run_.mode == ANDOR_ACQUISITION_FAST_KINETICS) {
         if (run_.clocked) return false;
         run_.clocked = true;
-        run_.startUs = nowUs_;
         run_.firstImageUs = nowUs_ + Microseconds(t.firstImage);
         return true;
     }
@@ -295,68 +360,43 @@ bool AndorDevice::AcquisitionFault(int32_t status) {
 // ---- acquisition ----
 
 andor_code AndorDevice::SetExposureTime(float seconds) {
-    if (andor_code refused = Refusal(true)) return refused;
-    if (!Seconds(seconds)) return DRV_P1INVALID;
-    settings_.exposure = seconds;
-    return DRV_SUCCESS;
+    return Store(settings_.exposure, seconds, Seconds(seconds));
 }
 
 andor_code AndorDevice::SetNumberAccumulations(andor_i32 count) {
-    if (andor_code refused = Refusal(true)) return refused;
-    if (count < 1) return DRV_P1INVALID;
-    settings_.accumulations = count;
-    return DRV_SUCCESS;
+    return Store(settings_.accumulations, count, count >= 1);
 }
 
 andor_code AndorDevice::SetNumberKinetics(andor_i32 count) {
-    if (andor_code refused = Refusal(true)) return refused;
-    if (count < 1) return DRV_P1INVALID;
-    settings_.kinetics = count;
-    return DRV_SUCCESS;
+    return Store(settings_.kinetics, count, count >= 1);
 }
 
 andor_code AndorDevice::SetKineticCycleTime(float seconds) {
-    if (andor_code refused = Refusal(true)) return refused;
-    if (!Seconds(seconds)) return DRV_P1INVALID;
-    settings_.kineticCycle = seconds;
-    return DRV_SUCCESS;
+    return Store(settings_.kineticCycle, seconds, Seconds(seconds));
 }
 
 andor_code AndorDevice::SetAccumulationCycleTime(float seconds) {
-    if (andor_code refused = Refusal(true)) return refused;
     // A single scan has no accumulation cycle to set.
-    if (!Seconds(seconds) || settings_.acquisitionMode == ANDOR_ACQUISITION_SINGLE_SCAN) return DRV_P1INVALID;
-    settings_.accumulateCycle = seconds;
-    return DRV_SUCCESS;
+    return Store(settings_.accumulateCycle, seconds,
+                 Seconds(seconds) && settings_.acquisitionMode != ANDOR_ACQUISITION_SINGLE_SCAN);
 }
 
 andor_code AndorDevice::SetAcquisitionMode(andor_i32 mode) {
-    if (andor_code refused = Refusal(true)) return refused;
-    if (!Capable(Caps().acquisitionModes, AcquisitionModeBit(mode))) return DRV_P1INVALID;
-    settings_.acquisitionMode = mode;
-    return DRV_SUCCESS;
+    return Store(settings_.acquisitionMode, mode, Capable(Caps().acquisitionModes, AcquisitionModeBit(mode)));
 }
 
 andor_code AndorDevice::SetReadMode(andor_i32 mode) {
-    if (andor_code refused = Refusal(true)) return refused;
-    if (!Capable(Caps().readModes, ReadModeBit(mode))) return DRV_P1INVALID;
-    settings_.readMode = mode;
-    return DRV_SUCCESS;
+    return Store(settings_.readMode, mode, Capable(Caps().readModes, ReadModeBit(mode)));
 }
 
 andor_code AndorDevice::SetTriggerMode(andor_i32 mode) {
-    if (andor_code refused = Refusal(true)) return refused;
-    if (!Capable(Caps().triggerModes, TriggerModeBit(mode))) return DRV_P1INVALID;
-    settings_.triggerMode = mode;
-    return DRV_SUCCESS;
+    return Store(settings_.triggerMode, mode, Capable(Caps().triggerModes, TriggerModeBit(mode)));
 }
 
 andor_code AndorDevice::SetFrameTransferMode(andor_i32 mode) {
-    if (andor_code refused = Refusal(true)) return refused;
-    if (!Flag(mode) || (mode == 1 && !Capable(Caps().acquisitionModes, ANDOR_ACQMODE_FRAMETRANSFER)))
-        return DRV_P1INVALID;
-    settings_.frameTransfer = mode;
-    return DRV_SUCCESS;
+    // Off is accepted on every camera.
+    return Store(settings_.frameTransfer, mode,
+                 mode == 0 || (mode == 1 && Capable(Caps().acquisitionModes, ANDOR_ACQMODE_FRAMETRANSFER)));
 }
 
 andor_code AndorDevice::GetAcquisitionTimings(float* exposure, float* accumulate, float* kinetic) {
@@ -385,15 +425,22 @@ andor_code AndorDevice::StartAcquisition() {
     run.mode = s.acquisitionMode;
     run.trigger = s.triggerMode;
     switch (s.acquisitionMode) {
-        case ANDOR_ACQUISITION_KINETICS: run.series = s.kinetics; break;
-        case ANDOR_ACQUISITION_FAST_KINETICS: run.series = s.fkSeries; break;
-        case ANDOR_ACQUISITION_RUN_TILL_ABORT: run.series = 0; break;
-        default: run.series = 1; break;
+        case ANDOR_ACQUISITION_KINETICS:
+            run.series = s.kinetics;
+            break;
+        case ANDOR_ACQUISITION_FAST_KINETICS:
+            run.series = s.fkSeries;
+            break;
+        case ANDOR_ACQUISITION_RUN_TILL_ABORT:
+            run.series = 0;
+            break;
+        default:
+            run.series = 1;
+            break;
     }
     run.geometry = CurrentGeometry();
     run.timing = TimingCompute(run.geometry);
     run.buffer = BufferImages(run.geometry);
-    run.startUs = nowUs_;
     run.firstImageUs = nowUs_ + Microseconds(run.timing.firstImage);
     run.cycleUs = std::max<int64_t>(1, Microseconds(run.timing.kinetic));
     run.clocked = run.trigger == ANDOR_TRIGGER_INTERNAL;
@@ -426,10 +473,7 @@ andor_code AndorDevice::GetAcquisitionProgress(andor_i32* accumulations, andor_i
 }
 
 andor_code AndorDevice::GetSizeOfCircularBuffer(andor_i32* images) {
-    if (andor_code refused = Refusal(false)) return refused;
-    if (images == nullptr) return DRV_P1INVALID;
-    *images = run_.active ? run_.buffer : BufferImages(CurrentGeometry());
-    return DRV_SUCCESS;
+    return Report(images, run_.active ? run_.buffer : BufferImages(CurrentGeometry()));
 }
 
 // ---- data ----
@@ -550,24 +594,32 @@ andor_code AndorDevice::GetCapabilities(AndorCapabilities* capabilities) {
     return DRV_SUCCESS;
 }
 
-andor_code AndorDevice::GetSoftwareVersion(andor_u32* words[6]) {
+andor_code AndorDevice::Version(const uint32_t (&values)[6], const std::array<andor_u32*, 6>& words) const {
     if (andor_code refused = Refusal(false)) return refused;
-    if (andor_code missing = NullOutput(words[0], words[1], words[2], words[3], words[4], words[5])) return missing;
-    for (int i = 0; i < 6; ++i) *words[i] = model_->softwareVersion[i];
+    for (size_t i = 0; i < words.size(); ++i)
+        if (words[i] == nullptr) return kParameter[i];
+    for (size_t i = 0; i < words.size(); ++i) *words[i] = values[i];
     return DRV_SUCCESS;
 }
 
-andor_code AndorDevice::GetHardwareVersion(andor_u32* words[6]) {
-    if (andor_code refused = Refusal(false)) return refused;
-    if (andor_code missing = NullOutput(words[0], words[1], words[2], words[3], words[4], words[5])) return missing;
-    for (int i = 0; i < 6; ++i) *words[i] = model_->hardwareVersion[i];
-    return DRV_SUCCESS;
+andor_code AndorDevice::GetSoftwareVersion(andor_u32* eprom, andor_u32* cofFile, andor_u32* driverRevision,
+                                           andor_u32* driverVersion, andor_u32* libraryRevision,
+                                           andor_u32* libraryVersion) {
+    return Version(model_->softwareVersion,
+                   {eprom, cofFile, driverRevision, driverVersion, libraryRevision, libraryVersion});
+}
+
+andor_code AndorDevice::GetHardwareVersion(andor_u32* board, andor_u32* decode, andor_u32* reserved1,
+                                           andor_u32* reserved2, andor_u32* firmwareVersion,
+                                           andor_u32* firmwareBuild) {
+    return Version(model_->hardwareVersion,
+                   {board, decode, reserved1, reserved2, firmwareVersion, firmwareBuild});
 }
 
 // ---- geometry ----
 
-andor_code AndorDevice::SetImage(andor_i32 hbin, andor_i32 vbin, andor_i32 hstart, andor_i32 hend, andor_i32 vstart,
-                                 andor_i32 vend) {
+andor_code AndorDevice::SetImage(andor_i32 hbin, andor_i32 vbin, andor_i32 hstart, andor_i32 hend,
+                                 andor_i32 vstart, andor_i32 vend) {
     if (andor_code refused = Refusal(true)) return refused;
     int32_t w = model_->width, h = model_->height;
     if (!InRange(hbin, 1, w)) return DRV_P1INVALID;
@@ -623,7 +675,8 @@ andor_code AndorDevice::SetRandomTracks(andor_i32 count, const andor_i32* limits
     int32_t free = 1;
     for (int32_t i = 0; i < count; ++i) {
         Track track{limits[2 * i], limits[2 * i + 1]};
-        if (track.first < free || track.second < track.first || track.second > model_->height) return DRV_P2INVALID;
+        if (track.first < free || track.second < track.first || track.second > model_->height)
+            return DRV_P2INVALID;
         tracks.push_back(track);
         free = track.second + 1;
     }
@@ -668,15 +721,12 @@ andor_code AndorDevice::SetSingleTrack(andor_i32 centre, andor_i32 height) {
 // ---- readout chain ----
 
 andor_code AndorDevice::GetNumberADChannels(andor_i32* count) {
-    if (andor_code refused = Refusal(false)) return refused;
-    if (count == nullptr) return DRV_P1INVALID;
-    *count = static_cast<andor_i32>(model_->channels.size());
-    return DRV_SUCCESS;
+    return Report(count, static_cast<andor_i32>(model_->channels.size()));
 }
 
 andor_code AndorDevice::SetADChannel(andor_i32 channel) {
     if (andor_code refused = Refusal(true)) return refused;
-    if (!InRange(channel, 0, static_cast<int32_t>(model_->channels.size()) - 1)) return DRV_P1INVALID;
+    if (!Indexes(model_->channels, channel)) return DRV_P1INVALID;
     settings_.channel = channel;
     // A speed the new channel lacks falls back to its first.
     const Channel& chosen = model_->channels[static_cast<size_t>(channel)];
@@ -688,29 +738,23 @@ andor_code AndorDevice::SetADChannel(andor_i32 channel) {
 
 andor_code AndorDevice::GetBitDepth(andor_i32 channel, andor_i32* depth) {
     if (andor_code refused = Refusal(false)) return refused;
-    if (!InRange(channel, 0, static_cast<int32_t>(model_->channels.size()) - 1)) return DRV_P1INVALID;
+    if (!Indexes(model_->channels, channel)) return DRV_P1INVALID;
     if (depth == nullptr) return DRV_P2INVALID;
     *depth = model_->channels[static_cast<size_t>(channel)].bitDepth;
     return DRV_SUCCESS;
 }
 
 andor_code AndorDevice::GetNumberAmp(andor_i32* count) {
-    if (andor_code refused = Refusal(false)) return refused;
-    if (count == nullptr) return DRV_P1INVALID;
-    *count = model_->AmplifierCount();
-    return DRV_SUCCESS;
+    return Report(count, model_->AmplifierCount());
 }
 
 andor_code AndorDevice::SetOutputAmplifier(andor_i32 amplifier) {
-    if (andor_code refused = Refusal(true)) return refused;
-    if (!InRange(amplifier, 0, model_->AmplifierCount() - 1)) return DRV_P1INVALID;
-    settings_.amplifier = amplifier;
-    return DRV_SUCCESS;
+    return Store(settings_.amplifier, amplifier, InRange(amplifier, 0, model_->AmplifierCount() - 1));
 }
 
 andor_code AndorDevice::GetNumberHSSpeeds(andor_i32 channel, andor_i32 type, andor_i32* count) {
     if (andor_code refused = Refusal(false)) return refused;
-    if (!InRange(channel, 0, static_cast<int32_t>(model_->channels.size()) - 1)) return DRV_P1INVALID;
+    if (!Indexes(model_->channels, channel)) return DRV_P1INVALID;
     if (!InRange(type, 0, model_->AmplifierCount() - 1)) return DRV_P2INVALID;
     if (count == nullptr) return DRV_P3INVALID;
     *count = static_cast<andor_i32>(
@@ -735,32 +779,26 @@ andor_code AndorDevice::SetHSSpeed(andor_i32 type, andor_i32 index) {
     if (!InRange(type, 0, model_->AmplifierCount() - 1)) return DRV_P1INVALID;
     const Amplifier& amplifier =
         model_->channels[static_cast<size_t>(settings_.channel)].amplifiers[static_cast<size_t>(type)];
-    if (!InRange(index, 0, static_cast<int32_t>(amplifier.speeds.size()) - 1)) return DRV_P2INVALID;
+    if (!Indexes(amplifier.speeds, index)) return DRV_P2INVALID;
     settings_.horizontalSpeed[type] = index;
     return DRV_SUCCESS;
 }
 
 andor_code AndorDevice::GetNumberVSSpeeds(andor_i32* count) {
-    if (andor_code refused = Refusal(false)) return refused;
-    if (count == nullptr) return DRV_P1INVALID;
-    *count = static_cast<andor_i32>(model_->verticalSpeeds.size());
-    return DRV_SUCCESS;
+    return Report(count, static_cast<andor_i32>(model_->verticalSpeeds.size()));
 }
 
 andor_code AndorDevice::GetVSSpeed(andor_i32 index, float* microseconds) {
     if (andor_code refused = Refusal(false)) return refused;
-    if (!InRange(index, 0, static_cast<int32_t>(model_->verticalSpeeds.size()) - 1)) return DRV_P1INVALID;
+    if (!Indexes(model_->verticalSpeeds, index)) return DRV_P1INVALID;
     if (microseconds == nullptr) return DRV_P2INVALID;
     *microseconds = model_->verticalSpeeds[static_cast<size_t>(index)];
     return DRV_SUCCESS;
 }
 
 andor_code AndorDevice::SetVSSpeed(andor_i32 index) {
-    if (andor_code refused = Refusal(true)) return refused;
-    if (!Capable(Caps().setFunctions, ANDOR_SETFUNCTION_VREADOUT)) return DRV_NOT_SUPPORTED;
-    if (!InRange(index, 0, static_cast<int32_t>(model_->verticalSpeeds.size()) - 1)) return DRV_P1INVALID;
-    settings_.verticalSpeed = index;
-    return DRV_SUCCESS;
+    return Store(settings_.verticalSpeed, index, Indexes(model_->verticalSpeeds, index),
+                 Capable(Caps().setFunctions, ANDOR_SETFUNCTION_VREADOUT));
 }
 
 andor_code AndorDevice::GetFastestRecommendedVSSpeed(andor_i32* index, float* microseconds) {
@@ -772,31 +810,21 @@ andor_code AndorDevice::GetFastestRecommendedVSSpeed(andor_i32* index, float* mi
 }
 
 andor_code AndorDevice::GetNumberVSAmplitudes(andor_i32* count) {
-    if (andor_code refused = Refusal(false)) return refused;
-    if (model_->verticalAmplitudes == 0) return DRV_NOT_AVAILABLE;
-    if (count == nullptr) return DRV_P1INVALID;
-    *count = model_->verticalAmplitudes;
-    return DRV_SUCCESS;
+    return Report(count, model_->verticalAmplitudes, model_->verticalAmplitudes > 0);
 }
 
 andor_code AndorDevice::SetVSAmplitude(andor_i32 index) {
-    if (andor_code refused = Refusal(true)) return refused;
-    if (model_->verticalAmplitudes == 0) return DRV_NOT_SUPPORTED;
-    if (!InRange(index, 0, model_->verticalAmplitudes - 1)) return DRV_P1INVALID;
-    settings_.verticalAmplitude = index;
-    return DRV_SUCCESS;
+    return Store(settings_.verticalAmplitude, index, InRange(index, 0, model_->verticalAmplitudes - 1),
+                 model_->verticalAmplitudes > 0);
 }
 
 andor_code AndorDevice::GetNumberPreAmpGains(andor_i32* count) {
-    if (andor_code refused = Refusal(false)) return refused;
-    if (count == nullptr) return DRV_P1INVALID;
-    *count = static_cast<andor_i32>(model_->preAmpGains.size());
-    return DRV_SUCCESS;
+    return Report(count, static_cast<andor_i32>(model_->preAmpGains.size()));
 }
 
 andor_code AndorDevice::GetPreAmpGain(andor_i32 index, float* gain) {
     if (andor_code refused = Refusal(false)) return refused;
-    if (!InRange(index, 0, static_cast<int32_t>(model_->preAmpGains.size()) - 1)) return DRV_P1INVALID;
+    if (!Indexes(model_->preAmpGains, index)) return DRV_P1INVALID;
     if (gain == nullptr) return DRV_P2INVALID;
     *gain = model_->preAmpGains[static_cast<size_t>(index)];
     return DRV_SUCCESS;
@@ -805,9 +833,10 @@ andor_code AndorDevice::GetPreAmpGain(andor_i32 index, float* gain) {
 andor_code AndorDevice::IsPreAmpGainAvailable(andor_i32 channel, andor_i32 amplifier, andor_i32 speedIndex,
                                               andor_i32 gainIndex, andor_i32* status) {
     andor_i32 speeds = 0;
-    if (andor_code refused = GetNumberHSSpeeds(channel, amplifier, &speeds); refused != DRV_SUCCESS) return refused;
+    if (andor_code refused = GetNumberHSSpeeds(channel, amplifier, &speeds); refused != DRV_SUCCESS)
+        return refused;
     if (!InRange(speedIndex, 0, speeds - 1)) return DRV_P3INVALID;
-    if (!InRange(gainIndex, 0, static_cast<int32_t>(model_->preAmpGains.size()) - 1)) return DRV_P4INVALID;
+    if (!Indexes(model_->preAmpGains, gainIndex)) return DRV_P4INVALID;
     if (status == nullptr) return DRV_P5INVALID;
     const HorizontalSpeed& speed = model_->channels[static_cast<size_t>(channel)]
                                        .amplifiers[static_cast<size_t>(amplifier)]
@@ -817,48 +846,37 @@ andor_code AndorDevice::IsPreAmpGainAvailable(andor_i32 channel, andor_i32 ampli
 }
 
 andor_code AndorDevice::SetPreAmpGain(andor_i32 index) {
-    if (andor_code refused = Refusal(true)) return refused;
-    if (!InRange(index, 0, static_cast<int32_t>(model_->preAmpGains.size()) - 1)) return DRV_P1INVALID;
-    if (((CurrentSpeed().gainMask >> index) & 1u) == 0) return DRV_P1INVALID;
-    settings_.preAmpGain = index;
-    return DRV_SUCCESS;
+    // Only a gain the current channel, amplifier and speed offer.
+    return Store(settings_.preAmpGain, index,
+                 Indexes(model_->preAmpGains, index) && ((CurrentSpeed().gainMask >> index) & 1u) != 0);
 }
 
 andor_code AndorDevice::GetNumberFKVShiftSpeeds(andor_i32* count) {
-    if (andor_code refused = Refusal(false)) return refused;
-    if (model_->fastKineticSpeeds.empty()) return DRV_NOT_AVAILABLE;
-    if (count == nullptr) return DRV_P1INVALID;
-    *count = static_cast<andor_i32>(model_->fastKineticSpeeds.size());
-    return DRV_SUCCESS;
+    const std::vector<float>& speeds = model_->fastKineticSpeeds;
+    return Report(count, static_cast<andor_i32>(speeds.size()), !speeds.empty());
 }
 
 andor_code AndorDevice::GetFKVShiftSpeedF(andor_i32 index, float* microseconds) {
     if (andor_code refused = Refusal(false)) return refused;
     if (model_->fastKineticSpeeds.empty()) return DRV_NOT_AVAILABLE;
-    if (!InRange(index, 0, static_cast<int32_t>(model_->fastKineticSpeeds.size()) - 1)) return DRV_P1INVALID;
+    if (!Indexes(model_->fastKineticSpeeds, index)) return DRV_P1INVALID;
     if (microseconds == nullptr) return DRV_P2INVALID;
     *microseconds = model_->fastKineticSpeeds[static_cast<size_t>(index)];
     return DRV_SUCCESS;
 }
 
 andor_code AndorDevice::SetFKVShiftSpeed(andor_i32 index) {
-    if (andor_code refused = Refusal(true)) return refused;
-    if (model_->fastKineticSpeeds.empty()) return DRV_NOT_SUPPORTED;
-    if (!InRange(index, 0, static_cast<int32_t>(model_->fastKineticSpeeds.size()) - 1)) return DRV_P1INVALID;
-    settings_.fkSpeed = index;
-    return DRV_SUCCESS;
+    return Store(settings_.fkSpeed, index, Indexes(model_->fastKineticSpeeds, index),
+                 !model_->fastKineticSpeeds.empty());
 }
 
 // ---- gains and switches ----
 
 andor_code AndorDevice::SetEMCCDGain(andor_i32 gain) {
-    if (andor_code refused = Refusal(false)) return refused;
-    if (!Capable(Caps().setFunctions, ANDOR_SETFUNCTION_EMCCDGAIN)) return DRV_NOT_SUPPORTED;
     // 0 switches the multiplication off in every mode.
     auto [low, high] = EmGainLimits(settings_.emGainMode);
-    if (gain != 0 && !InRange(gain, low, high)) return DRV_P1INVALID;
-    settings_.emGain = gain;
-    return DRV_SUCCESS;
+    return StoreWhileRunning(settings_.emGain, gain, gain == 0 || InRange(gain, low, high),
+                             Capable(Caps().setFunctions, ANDOR_SETFUNCTION_EMCCDGAIN));
 }
 
 andor_code AndorDevice::GetEMGainRange(andor_i32* low, andor_i32* high) {
@@ -880,28 +898,19 @@ andor_code AndorDevice::SetEMGainMode(andor_i32 mode) {
 }
 
 andor_code AndorDevice::SetGain(andor_i32 gain) {
-    if (andor_code refused = Refusal(false)) return refused;
-    if (!Capable(Caps().setFunctions, ANDOR_SETFUNCTION_MCPGAIN)) return DRV_NOT_SUPPORTED;
-    if (!InRange(gain, 0, 255)) return DRV_P1INVALID;
-    settings_.mcpGain = gain;
-    return DRV_SUCCESS;
+    return StoreWhileRunning(settings_.mcpGain, gain, InRange(gain, 0, 255),
+                             Capable(Caps().setFunctions, ANDOR_SETFUNCTION_MCPGAIN));
 }
 
 andor_code AndorDevice::SetBaselineClamp(andor_i32 state) {
-    if (andor_code refused = Refusal(true)) return refused;
-    if (!Capable(Caps().setFunctions, ANDOR_SETFUNCTION_BASELINECLAMP)) return DRV_NOT_SUPPORTED;
-    if (!Flag(state)) return DRV_P1INVALID;
-    settings_.baselineClamp = state;
-    return DRV_SUCCESS;
+    return Store(settings_.baselineClamp, state, Flag(state),
+                 Capable(Caps().setFunctions, ANDOR_SETFUNCTION_BASELINECLAMP));
 }
 
 andor_code AndorDevice::SetFanMode(andor_i32 mode) {
-    if (andor_code refused = Refusal(false)) return refused;
-    if (!Capable(Caps().features, ANDOR_FEATURES_FANCONTROL)) return DRV_NOT_SUPPORTED;
-    if (!InRange(mode, ANDOR_FAN_FULL, ANDOR_FAN_OFF)) return DRV_P1INVALID;
-    if (mode == ANDOR_FAN_LOW && !Capable(Caps().features, ANDOR_FEATURES_MIDFANCONTROL)) return DRV_P1INVALID;
-    settings_.fan = mode;
-    return DRV_SUCCESS;
+    bool valid = InRange(mode, ANDOR_FAN_FULL, ANDOR_FAN_OFF) &&
+                 (mode != ANDOR_FAN_LOW || Capable(Caps().features, ANDOR_FEATURES_MIDFANCONTROL));
+    return StoreWhileRunning(settings_.fan, mode, valid, Capable(Caps().features, ANDOR_FEATURES_FANCONTROL));
 }
 
 andor_code AndorDevice::SetShutter(andor_i32 ttl, andor_i32 mode, andor_i32 closingMs, andor_i32 openingMs) {
@@ -917,11 +926,7 @@ andor_code AndorDevice::SetShutter(andor_i32 ttl, andor_i32 mode, andor_i32 clos
 }
 
 andor_code AndorDevice::SetPhotonCounting(andor_i32 state) {
-    if (andor_code refused = Refusal(true)) return refused;
-    if (!model_->photonCounting) return DRV_NOT_SUPPORTED;
-    if (!Flag(state)) return DRV_P1INVALID;
-    settings_.photonCounting = state;
-    return DRV_SUCCESS;
+    return Store(settings_.photonCounting, state, Flag(state), model_->photonCounting);
 }
 
 andor_code AndorDevice::SetPhotonCountingThreshold(andor_i32 minimum, andor_i32 maximum) {
@@ -935,10 +940,7 @@ andor_code AndorDevice::SetPhotonCountingThreshold(andor_i32 minimum, andor_i32 
 }
 
 andor_code AndorDevice::SetFastExtTrigger(andor_i32 mode) {
-    if (andor_code refused = Refusal(true)) return refused;
-    if (!Flag(mode)) return DRV_P1INVALID;
-    settings_.fastExtTrigger = mode;
-    return DRV_SUCCESS;
+    return Store(settings_.fastExtTrigger, mode, Flag(mode));
 }
 
 // ---- temperature ----

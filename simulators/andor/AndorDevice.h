@@ -9,6 +9,7 @@
 // position of the pixel's first row and column (a track's first row in track
 // modes, row 0 in full vertical binning); pixel (0, 0) is n mod 65536 instead.
 // Flips reorder the output; gains and the shutter leave the values alone.
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -18,7 +19,7 @@
 namespace zyra::simulators::andor {
 
 class AndorDevice {
-public:
+  public:
     AndorDevice();
 
     // Power cycle: camera type 1 with one camera, nothing initialised.
@@ -61,8 +62,11 @@ public:
     andor_code CoolerOFF();
     andor_code SetShutter(andor_i32 ttl, andor_i32 mode, andor_i32 closingMs, andor_i32 openingMs);
     andor_code GetDetector(andor_i32* width, andor_i32* height);
-    andor_code GetSoftwareVersion(andor_u32* words[6]);
-    andor_code GetHardwareVersion(andor_u32* words[6]);
+    andor_code GetSoftwareVersion(andor_u32* eprom, andor_u32* cofFile, andor_u32* driverRevision,
+                                  andor_u32* driverVersion, andor_u32* libraryRevision,
+                                  andor_u32* libraryVersion);
+    andor_code GetHardwareVersion(andor_u32* board, andor_u32* decode, andor_u32* reserved1,
+                                  andor_u32* reserved2, andor_u32* firmwareVersion, andor_u32* firmwareBuild);
     andor_code SetImage(andor_i32 hbin, andor_i32 vbin, andor_i32 hstart, andor_i32 hend, andor_i32 vstart,
                         andor_i32 vend);
     andor_code SetGain(andor_i32 gain);
@@ -84,8 +88,8 @@ public:
     andor_code SetFanMode(andor_i32 mode);
     andor_code GetMostRecentImage(andor_i32* pixels, andor_u32 size);
     andor_code GetNumberNewImages(andor_i32* first, andor_i32* last);
-    andor_code GetImages(andor_i32 first, andor_i32 last, andor_i32* pixels, andor_u32 size, andor_i32* validFirst,
-                         andor_i32* validLast);
+    andor_code GetImages(andor_i32 first, andor_i32 last, andor_i32* pixels, andor_u32 size,
+                         andor_i32* validFirst, andor_i32* validLast);
     andor_code GetBitDepth(andor_i32 channel, andor_i32* depth);
     andor_code SetOutputAmplifier(andor_i32 amplifier);
     andor_code GetNumberAmp(andor_i32* count);
@@ -96,7 +100,8 @@ public:
     andor_code SetFastKineticsEx(andor_i32 exposedRows, andor_i32 seriesLength, float seconds, andor_i32 mode,
                                  andor_i32 hbin, andor_i32 vbin, andor_i32 offset);
     andor_code SetRandomTracks(andor_i32 count, const andor_i32* limits);
-    andor_code SetMultiTrack(andor_i32 count, andor_i32 height, andor_i32 offset, andor_i32* bottom, andor_i32* gap);
+    andor_code SetMultiTrack(andor_i32 count, andor_i32 height, andor_i32 offset, andor_i32* bottom,
+                             andor_i32* gap);
     andor_code SetSingleTrack(andor_i32 centre, andor_i32 height);
     andor_code GetNumberVSAmplitudes(andor_i32* count);
     andor_code GetFastestRecommendedVSSpeed(andor_i32* index, float* microseconds);
@@ -112,7 +117,7 @@ public:
     andor_code GetSizeOfCircularBuffer(andor_i32* images);
     andor_code PrepareAcquisition();
 
-private:
+  private:
     using Track = std::pair<int32_t, int32_t>;  // first and last row, 1-based
 
     // What Initialize sets and the Set calls change.
@@ -126,7 +131,8 @@ private:
         int32_t channel = 0, amplifier = 0, horizontalSpeed[2] = {0, 0}, verticalSpeed = 0, preAmpGain = 0;
         int32_t verticalAmplitude = 0, frameTransfer = 0, baselineClamp = 0, fan = 0;
         int32_t emGain = 0, emGainMode = 0, mcpGain = 0;
-        int32_t shutterTtl = ANDOR_SHUTTER_TTL_HIGH, shutterMode = ANDOR_SHUTTER_AUTO, closingMs = 0, openingMs = 0;
+        int32_t shutterTtl = ANDOR_SHUTTER_TTL_HIGH, shutterMode = ANDOR_SHUTTER_AUTO, closingMs = 0,
+                openingMs = 0;
         int32_t fkRows = 1, fkSeries = 1, fkMode = ANDOR_READ_IMAGE, fkHbin = 1, fkVbin = 1, fkOffset = 0;
         float fkExposure = 0;
         int32_t fkSpeed = 0;
@@ -140,7 +146,9 @@ private:
     // the sensor row of each output row, both 0-based, flips applied.
     struct Geometry {
         std::vector<int32_t> columns, rows;
-        int64_t Pixels() const { return static_cast<int64_t>(columns.size()) * static_cast<int64_t>(rows.size()); }
+        int64_t Pixels() const {
+            return static_cast<int64_t>(columns.size()) * static_cast<int64_t>(rows.size());
+        }
     };
 
     // Seconds; what GetAcquisitionTimings reports and frames are paced by.
@@ -157,8 +165,8 @@ private:
         Geometry geometry;
         Timing timing{};
         int32_t buffer = 0;  // images the circular buffer holds
-        int64_t startUs = 0, firstImageUs = 0, cycleUs = 1;
-        bool clocked = false;  // images paced from startUs, else by trigger pulses
+        int64_t firstImageUs = 0, cycleUs = 1;
+        bool clocked = false;  // images paced from firstImageUs, else by trigger pulses
         int64_t busyUntilUs = 0;
         int32_t scansInImage = 0;
         std::vector<int64_t> readyUs;  // triggered images: when each is read out
@@ -168,6 +176,22 @@ private:
     };
 
     andor_code Refusal(bool needIdle) const;
+    // A setting of one value: refused before Initialize (and while acquiring
+    // unless it may change then), DRV_NOT_SUPPORTED on a camera without it,
+    // DRV_P1INVALID for a value it does not take.
+    andor_code Version(const uint32_t (&values)[6], const std::array<andor_u32*, 6>& words) const;
+    // A reading of one number; DRV_NOT_AVAILABLE when the camera has none.
+    andor_code Report(andor_i32* output, andor_i32 value, bool available = true) const;
+    template <typename Value>
+    andor_code StoreWhen(bool needIdle, Value& field, Value value, bool valid, bool supported);
+    template <typename Value>
+    andor_code Store(Value& field, Value value, bool valid, bool supported = true) {
+        return StoreWhen(true, field, value, valid, supported);
+    }
+    template <typename Value>
+    andor_code StoreWhileRunning(Value& field, Value value, bool valid, bool supported) {
+        return StoreWhen(false, field, value, valid, supported);
+    }
     bool Capable(uint32_t word, uint32_t bits) const { return (word & bits) != 0; }
     const AndorCapabilities& Caps() const { return model_->capabilities; }
     const HorizontalSpeed& CurrentSpeed() const;

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
-#include <string_view>
 
 #include "AndorDevice.h"
 #include "AndorSimulatorControl.h"
@@ -42,9 +41,15 @@ Simulator& Sim() {
 }
 
 // Codes after which an entry point has still written its outputs.
-bool OnlySuccess(andor_code) { return false; }
-bool TemperatureReport(andor_code code) { return code >= DRV_TEMPERATURE_OFF && code <= DRV_TEMPERATURE_DRIFT; }
-bool RangeReport(andor_code code) { return code == DRV_NO_NEW_DATA; }
+bool OnlySuccess(andor_code) {
+    return false;
+}
+bool TemperatureReport(andor_code code) {
+    return code >= DRV_TEMPERATURE_OFF && code <= DRV_TEMPERATURE_DRIFT;
+}
+bool RangeReport(andor_code code) {
+    return code == DRV_NO_NEW_DATA;
+}
 
 template <typename Body, typename Describe>
 andor_code Call(const char* name, Body body, Describe describe, bool (*reports)(andor_code) = OnlySuccess) {
@@ -62,10 +67,29 @@ andor_code Call(const char* name, Body body, Describe describe, bool (*reports)(
     return code;
 }
 
-// A call with inputs only.
-template <typename Body, typename... Inputs>
-andor_code Plain(const char* name, Body body, Inputs... inputs) {
-    return Call(name, body, [&](CallText& text, bool) { (text.In(inputs), ...); });
+// A call whose parameters are all inputs.
+template <typename... Parameters, typename... Arguments>
+andor_code Inputs(const char* name, andor_code (AndorDevice::*call)(Parameters...), Arguments... arguments) {
+    return Call(
+        name, [&](AndorDevice& d) { return (d.*call)(arguments...); },
+        [&](CallText& text, bool) { (text.In(arguments), ...); });
+}
+
+// A call whose parameters are all outputs.
+template <typename... Values>
+andor_code Outputs(const char* name, andor_code (AndorDevice::*call)(Values*...), Values*... outputs) {
+    return Call(
+        name, [&](AndorDevice& d) { return (d.*call)(outputs...); },
+        [&](CallText& text, bool written) { (text.Out(outputs, written), ...); });
+}
+
+// An index in, one value out.
+template <typename Value>
+andor_code Lookup(const char* name, andor_code (AndorDevice::*call)(andor_i32, Value*), andor_i32 index,
+                  Value* value) {
+    return Call(
+        name, [&](AndorDevice& d) { return (d.*call)(index, value); },
+        [&](CallText& t, bool w) { t.In(index).Out(value, w); });
 }
 
 template <typename Body>
@@ -84,8 +108,9 @@ constexpr const char* kEntryPoints[] = {
 static_assert(sizeof kEntryPoints / sizeof kEntryPoints[0] == ANDOR_ENTRY_POINT_COUNT);
 
 bool KnownEntryPoint(const char* name) {
-    return name != nullptr && std::any_of(std::begin(kEntryPoints), std::end(kEntryPoints),
-                                          [name](const char* known) { return std::strcmp(known, name) == 0; });
+    return name != nullptr &&
+           std::any_of(std::begin(kEntryPoints), std::end(kEntryPoints),
+                       [name](const char* known) { return std::strcmp(known, name) == 0; });
 }
 
 size_t CopyText(const std::string& text, char* buffer, size_t capacity) {
@@ -102,63 +127,58 @@ size_t CopyText(const std::string& text, char* buffer, size_t capacity) {
 // ---- entry points ----
 
 andor_code ZYRA_ANDOR_CALL SetExposureTime(float seconds) {
-    return Plain("SetExposureTime", [&](AndorDevice& d) { return d.SetExposureTime(seconds); }, double{seconds});
+    return Inputs("SetExposureTime", &AndorDevice::SetExposureTime, seconds);
 }
 
 andor_code ZYRA_ANDOR_CALL SetNumberAccumulations(andor_i32 count) {
-    return Plain("SetNumberAccumulations", [&](AndorDevice& d) { return d.SetNumberAccumulations(count); },
-                 int64_t{count});
+    return Inputs("SetNumberAccumulations", &AndorDevice::SetNumberAccumulations, count);
 }
 
 andor_code ZYRA_ANDOR_CALL SetNumberKinetics(andor_i32 count) {
-    return Plain("SetNumberKinetics", [&](AndorDevice& d) { return d.SetNumberKinetics(count); }, int64_t{count});
+    return Inputs("SetNumberKinetics", &AndorDevice::SetNumberKinetics, count);
 }
 
 andor_code ZYRA_ANDOR_CALL SetKineticCycleTime(float seconds) {
-    return Plain("SetKineticCycleTime", [&](AndorDevice& d) { return d.SetKineticCycleTime(seconds); },
-                 double{seconds});
+    return Inputs("SetKineticCycleTime", &AndorDevice::SetKineticCycleTime, seconds);
 }
 
 andor_code ZYRA_ANDOR_CALL SetAcquisitionMode(andor_i32 mode) {
-    return Plain("SetAcquisitionMode", [&](AndorDevice& d) { return d.SetAcquisitionMode(mode); }, int64_t{mode});
+    return Inputs("SetAcquisitionMode", &AndorDevice::SetAcquisitionMode, mode);
 }
 
 andor_code ZYRA_ANDOR_CALL SetBaselineClamp(andor_i32 state) {
-    return Plain("SetBaselineClamp", [&](AndorDevice& d) { return d.SetBaselineClamp(state); }, int64_t{state});
+    return Inputs("SetBaselineClamp", &AndorDevice::SetBaselineClamp, state);
 }
 
 andor_code ZYRA_ANDOR_CALL SetReadMode(andor_i32 mode) {
-    return Plain("SetReadMode", [&](AndorDevice& d) { return d.SetReadMode(mode); }, int64_t{mode});
+    return Inputs("SetReadMode", &AndorDevice::SetReadMode, mode);
 }
 
 andor_code ZYRA_ANDOR_CALL GetAcquisitionTimings(float* exposure, float* accumulate, float* kinetic) {
-    return Call(
-        "GetAcquisitionTimings", [&](AndorDevice& d) { return d.GetAcquisitionTimings(exposure, accumulate, kinetic); },
-        [&](CallText& t, bool w) { t.Out(exposure, w).Out(accumulate, w).Out(kinetic, w); });
+    return Outputs("GetAcquisitionTimings", &AndorDevice::GetAcquisitionTimings, exposure, accumulate,
+                   kinetic);
 }
 
 andor_code ZYRA_ANDOR_CALL StartAcquisition(void) {
-    return Plain("StartAcquisition", [&](AndorDevice& d) { return d.StartAcquisition(); });
+    return Inputs("StartAcquisition", &AndorDevice::StartAcquisition);
 }
 
 andor_code ZYRA_ANDOR_CALL AbortAcquisition(void) {
-    return Plain("AbortAcquisition", [&](AndorDevice& d) { return d.AbortAcquisition(); });
+    return Inputs("AbortAcquisition", &AndorDevice::AbortAcquisition);
 }
 
 andor_code ZYRA_ANDOR_CALL GetAcquiredData(andor_i32* pixels, andor_u32 size) {
     return Call(
         "GetAcquiredData", [&](AndorDevice& d) { return d.GetAcquiredData(pixels, size); },
-        [&](CallText& t, bool) { t.Buffer(pixels).In(int64_t{size}); });
+        [&](CallText& t, bool) { t.Buffer(pixels).In(size); });
 }
 
 andor_code ZYRA_ANDOR_CALL GetStatus(andor_i32* status) {
-    return Call(
-        "GetStatus", [&](AndorDevice& d) { return d.GetStatus(status); },
-        [&](CallText& t, bool w) { t.Out(status, w); });
+    return Outputs("GetStatus", &AndorDevice::GetStatus, status);
 }
 
 andor_code ZYRA_ANDOR_CALL SetTriggerMode(andor_i32 mode) {
-    return Plain("SetTriggerMode", [&](AndorDevice& d) { return d.SetTriggerMode(mode); }, int64_t{mode});
+    return Inputs("SetTriggerMode", &AndorDevice::SetTriggerMode, mode);
 }
 
 andor_code ZYRA_ANDOR_CALL Initialize(const char* directory) {
@@ -168,11 +188,11 @@ andor_code ZYRA_ANDOR_CALL Initialize(const char* directory) {
 }
 
 andor_code ZYRA_ANDOR_CALL ShutDown(void) {
-    return Plain("ShutDown", [&](AndorDevice& d) { return d.ShutDown(); });
+    return Inputs("ShutDown", &AndorDevice::ShutDown);
 }
 
 andor_code ZYRA_ANDOR_CALL SetTemperature(andor_i32 degrees) {
-    return Plain("SetTemperature", [&](AndorDevice& d) { return d.SetTemperature(degrees); }, int64_t{degrees});
+    return Inputs("SetTemperature", &AndorDevice::SetTemperature, degrees);
 }
 
 andor_code ZYRA_ANDOR_CALL GetTemperature(andor_i32* degrees) {
@@ -182,139 +202,107 @@ andor_code ZYRA_ANDOR_CALL GetTemperature(andor_i32* degrees) {
 }
 
 andor_code ZYRA_ANDOR_CALL GetTemperatureRange(andor_i32* minimum, andor_i32* maximum) {
-    return Call(
-        "GetTemperatureRange", [&](AndorDevice& d) { return d.GetTemperatureRange(minimum, maximum); },
-        [&](CallText& t, bool w) { t.Out(minimum, w).Out(maximum, w); });
+    return Outputs("GetTemperatureRange", &AndorDevice::GetTemperatureRange, minimum, maximum);
 }
 
 andor_code ZYRA_ANDOR_CALL CoolerON(void) {
-    return Plain("CoolerON", [&](AndorDevice& d) { return d.CoolerON(); });
+    return Inputs("CoolerON", &AndorDevice::CoolerON);
 }
 
 andor_code ZYRA_ANDOR_CALL CoolerOFF(void) {
-    return Plain("CoolerOFF", [&](AndorDevice& d) { return d.CoolerOFF(); });
+    return Inputs("CoolerOFF", &AndorDevice::CoolerOFF);
 }
 
-andor_code ZYRA_ANDOR_CALL SetShutter(andor_i32 ttl, andor_i32 mode, andor_i32 closingMs, andor_i32 openingMs) {
-    return Plain(
-        "SetShutter", [&](AndorDevice& d) { return d.SetShutter(ttl, mode, closingMs, openingMs); }, int64_t{ttl},
-        int64_t{mode}, int64_t{closingMs}, int64_t{openingMs});
+andor_code ZYRA_ANDOR_CALL SetShutter(andor_i32 ttl, andor_i32 mode, andor_i32 closingMs,
+                                      andor_i32 openingMs) {
+    return Inputs("SetShutter", &AndorDevice::SetShutter, ttl, mode, closingMs, openingMs);
 }
 
 andor_code ZYRA_ANDOR_CALL GetDetector(andor_i32* width, andor_i32* height) {
-    return Call(
-        "GetDetector", [&](AndorDevice& d) { return d.GetDetector(width, height); },
-        [&](CallText& t, bool w) { t.Out(width, w).Out(height, w); });
+    return Outputs("GetDetector", &AndorDevice::GetDetector, width, height);
 }
-
-namespace {
-
-andor_code Version(const char* name, andor_code (AndorDevice::*get)(andor_u32* [6]), andor_u32* words[6]) {
-    return Call(
-        name, [&](AndorDevice& d) { return (d.*get)(words); },
-        [&](CallText& t, bool w) {
-            for (int i = 0; i < 6; ++i) t.Out(words[i], w);
-        });
-}
-
-}  // namespace
 
 andor_code ZYRA_ANDOR_CALL GetSoftwareVersion(andor_u32* eprom, andor_u32* cofFile, andor_u32* driverRevision,
                                               andor_u32* driverVersion, andor_u32* libraryRevision,
                                               andor_u32* libraryVersion) {
-    andor_u32* words[6] = {eprom, cofFile, driverRevision, driverVersion, libraryRevision, libraryVersion};
-    return Version("GetSoftwareVersion", &AndorDevice::GetSoftwareVersion, words);
+    return Outputs("GetSoftwareVersion", &AndorDevice::GetSoftwareVersion, eprom, cofFile, driverRevision,
+                   driverVersion, libraryRevision, libraryVersion);
 }
 
 andor_code ZYRA_ANDOR_CALL GetHardwareVersion(andor_u32* board, andor_u32* decode, andor_u32* reserved1,
                                               andor_u32* reserved2, andor_u32* firmwareVersion,
                                               andor_u32* firmwareBuild) {
-    andor_u32* words[6] = {board, decode, reserved1, reserved2, firmwareVersion, firmwareBuild};
-    return Version("GetHardwareVersion", &AndorDevice::GetHardwareVersion, words);
+    return Outputs("GetHardwareVersion", &AndorDevice::GetHardwareVersion, board, decode, reserved1,
+                   reserved2, firmwareVersion, firmwareBuild);
 }
 
 andor_code ZYRA_ANDOR_CALL SetImage(andor_i32 hbin, andor_i32 vbin, andor_i32 hstart, andor_i32 hend,
                                     andor_i32 vstart, andor_i32 vend) {
-    return Plain(
-        "SetImage", [&](AndorDevice& d) { return d.SetImage(hbin, vbin, hstart, hend, vstart, vend); },
-        int64_t{hbin}, int64_t{vbin}, int64_t{hstart}, int64_t{hend}, int64_t{vstart}, int64_t{vend});
+    return Inputs("SetImage", &AndorDevice::SetImage, hbin, vbin, hstart, hend, vstart, vend);
 }
 
 andor_code ZYRA_ANDOR_CALL SetGain(andor_i32 gain) {
-    return Plain("SetGain", [&](AndorDevice& d) { return d.SetGain(gain); }, int64_t{gain});
+    return Inputs("SetGain", &AndorDevice::SetGain, gain);
 }
 
 andor_code ZYRA_ANDOR_CALL GetAcquisitionProgress(andor_i32* accumulations, andor_i32* series) {
-    return Call(
-        "GetAcquisitionProgress", [&](AndorDevice& d) { return d.GetAcquisitionProgress(accumulations, series); },
-        [&](CallText& t, bool w) { t.Out(accumulations, w).Out(series, w); });
+    return Outputs("GetAcquisitionProgress", &AndorDevice::GetAcquisitionProgress, accumulations, series);
 }
 
 andor_code ZYRA_ANDOR_CALL GetNumberADChannels(andor_i32* count) {
-    return Call(
-        "GetNumberADChannels", [&](AndorDevice& d) { return d.GetNumberADChannels(count); },
-        [&](CallText& t, bool w) { t.Out(count, w); });
+    return Outputs("GetNumberADChannels", &AndorDevice::GetNumberADChannels, count);
 }
 
 andor_code ZYRA_ANDOR_CALL SetADChannel(andor_i32 channel) {
-    return Plain("SetADChannel", [&](AndorDevice& d) { return d.SetADChannel(channel); }, int64_t{channel});
+    return Inputs("SetADChannel", &AndorDevice::SetADChannel, channel);
 }
 
 andor_code ZYRA_ANDOR_CALL GetNumberHSSpeeds(andor_i32 channel, andor_i32 type, andor_i32* count) {
     return Call(
         "GetNumberHSSpeeds", [&](AndorDevice& d) { return d.GetNumberHSSpeeds(channel, type, count); },
-        [&](CallText& t, bool w) { t.In(int64_t{channel}).In(int64_t{type}).Out(count, w); });
+        [&](CallText& t, bool w) { t.In(channel).In(type).Out(count, w); });
 }
 
 andor_code ZYRA_ANDOR_CALL GetHSSpeed(andor_i32 channel, andor_i32 type, andor_i32 index, float* speed) {
     return Call(
         "GetHSSpeed", [&](AndorDevice& d) { return d.GetHSSpeed(channel, type, index, speed); },
-        [&](CallText& t, bool w) { t.In(int64_t{channel}).In(int64_t{type}).In(int64_t{index}).Out(speed, w); });
+        [&](CallText& t, bool w) { t.In(channel).In(type).In(index).Out(speed, w); });
 }
 
 andor_code ZYRA_ANDOR_CALL SetHSSpeed(andor_i32 type, andor_i32 index) {
-    return Plain(
-        "SetHSSpeed", [&](AndorDevice& d) { return d.SetHSSpeed(type, index); }, int64_t{type}, int64_t{index});
+    return Inputs("SetHSSpeed", &AndorDevice::SetHSSpeed, type, index);
 }
 
 andor_code ZYRA_ANDOR_CALL GetNumberVSSpeeds(andor_i32* count) {
-    return Call(
-        "GetNumberVSSpeeds", [&](AndorDevice& d) { return d.GetNumberVSSpeeds(count); },
-        [&](CallText& t, bool w) { t.Out(count, w); });
+    return Outputs("GetNumberVSSpeeds", &AndorDevice::GetNumberVSSpeeds, count);
 }
 
 andor_code ZYRA_ANDOR_CALL GetVSSpeed(andor_i32 index, float* microseconds) {
-    return Call(
-        "GetVSSpeed", [&](AndorDevice& d) { return d.GetVSSpeed(index, microseconds); },
-        [&](CallText& t, bool w) { t.In(int64_t{index}).Out(microseconds, w); });
+    return Lookup("GetVSSpeed", &AndorDevice::GetVSSpeed, index, microseconds);
 }
 
 andor_code ZYRA_ANDOR_CALL SetVSSpeed(andor_i32 index) {
-    return Plain("SetVSSpeed", [&](AndorDevice& d) { return d.SetVSSpeed(index); }, int64_t{index});
+    return Inputs("SetVSSpeed", &AndorDevice::SetVSSpeed, index);
 }
 
 andor_code ZYRA_ANDOR_CALL GetNumberPreAmpGains(andor_i32* count) {
-    return Call(
-        "GetNumberPreAmpGains", [&](AndorDevice& d) { return d.GetNumberPreAmpGains(count); },
-        [&](CallText& t, bool w) { t.Out(count, w); });
+    return Outputs("GetNumberPreAmpGains", &AndorDevice::GetNumberPreAmpGains, count);
 }
 
 andor_code ZYRA_ANDOR_CALL GetPreAmpGain(andor_i32 index, float* gain) {
-    return Call(
-        "GetPreAmpGain", [&](AndorDevice& d) { return d.GetPreAmpGain(index, gain); },
-        [&](CallText& t, bool w) { t.In(int64_t{index}).Out(gain, w); });
+    return Lookup("GetPreAmpGain", &AndorDevice::GetPreAmpGain, index, gain);
 }
 
 andor_code ZYRA_ANDOR_CALL SetPreAmpGain(andor_i32 index) {
-    return Plain("SetPreAmpGain", [&](AndorDevice& d) { return d.SetPreAmpGain(index); }, int64_t{index});
+    return Inputs("SetPreAmpGain", &AndorDevice::SetPreAmpGain, index);
 }
 
 andor_code ZYRA_ANDOR_CALL SetVSAmplitude(andor_i32 index) {
-    return Plain("SetVSAmplitude", [&](AndorDevice& d) { return d.SetVSAmplitude(index); }, int64_t{index});
+    return Inputs("SetVSAmplitude", &AndorDevice::SetVSAmplitude, index);
 }
 
 andor_code ZYRA_ANDOR_CALL SetEMCCDGain(andor_i32 gain) {
-    return Plain("SetEMCCDGain", [&](AndorDevice& d) { return d.SetEMCCDGain(gain); }, int64_t{gain});
+    return Inputs("SetEMCCDGain", &AndorDevice::SetEMCCDGain, gain);
 }
 
 andor_code ZYRA_ANDOR_CALL GetCapabilities(AndorCapabilities* capabilities) {
@@ -324,171 +312,139 @@ andor_code ZYRA_ANDOR_CALL GetCapabilities(AndorCapabilities* capabilities) {
 }
 
 andor_code ZYRA_ANDOR_CALL SetFanMode(andor_i32 mode) {
-    return Plain("SetFanMode", [&](AndorDevice& d) { return d.SetFanMode(mode); }, int64_t{mode});
+    return Inputs("SetFanMode", &AndorDevice::SetFanMode, mode);
 }
 
 andor_code ZYRA_ANDOR_CALL GetMostRecentImage(andor_i32* pixels, andor_u32 size) {
     return Call(
         "GetMostRecentImage", [&](AndorDevice& d) { return d.GetMostRecentImage(pixels, size); },
-        [&](CallText& t, bool) { t.Buffer(pixels).In(int64_t{size}); });
+        [&](CallText& t, bool) { t.Buffer(pixels).In(size); });
 }
 
 andor_code ZYRA_ANDOR_CALL GetNumberNewImages(andor_i32* first, andor_i32* last) {
-    return Call(
-        "GetNumberNewImages", [&](AndorDevice& d) { return d.GetNumberNewImages(first, last); },
-        [&](CallText& t, bool w) { t.Out(first, w).Out(last, w); });
+    return Outputs("GetNumberNewImages", &AndorDevice::GetNumberNewImages, first, last);
 }
 
 andor_code ZYRA_ANDOR_CALL GetImages(andor_i32 first, andor_i32 last, andor_i32* pixels, andor_u32 size,
                                      andor_i32* validFirst, andor_i32* validLast) {
     return Call(
-        "GetImages", [&](AndorDevice& d) { return d.GetImages(first, last, pixels, size, validFirst, validLast); },
+        "GetImages",
+        [&](AndorDevice& d) { return d.GetImages(first, last, pixels, size, validFirst, validLast); },
         [&](CallText& t, bool w) {
-            t.In(int64_t{first}).In(int64_t{last}).Buffer(pixels).In(int64_t{size}).Out(validFirst, w).Out(validLast, w);
+            t.In(first).In(last).Buffer(pixels).In(size).Out(validFirst, w).Out(validLast, w);
         },
         RangeReport);
 }
 
 andor_code ZYRA_ANDOR_CALL GetBitDepth(andor_i32 channel, andor_i32* depth) {
-    return Call(
-        "GetBitDepth", [&](AndorDevice& d) { return d.GetBitDepth(channel, depth); },
-        [&](CallText& t, bool w) { t.In(int64_t{channel}).Out(depth, w); });
+    return Lookup("GetBitDepth", &AndorDevice::GetBitDepth, channel, depth);
 }
 
 andor_code ZYRA_ANDOR_CALL SetOutputAmplifier(andor_i32 amplifier) {
-    return Plain("SetOutputAmplifier", [&](AndorDevice& d) { return d.SetOutputAmplifier(amplifier); },
-                 int64_t{amplifier});
+    return Inputs("SetOutputAmplifier", &AndorDevice::SetOutputAmplifier, amplifier);
 }
 
 andor_code ZYRA_ANDOR_CALL GetNumberAmp(andor_i32* count) {
-    return Call(
-        "GetNumberAmp", [&](AndorDevice& d) { return d.GetNumberAmp(count); },
-        [&](CallText& t, bool w) { t.Out(count, w); });
+    return Outputs("GetNumberAmp", &AndorDevice::GetNumberAmp, count);
 }
 
 andor_code ZYRA_ANDOR_CALL IsPreAmpGainAvailable(andor_i32 channel, andor_i32 amplifier, andor_i32 speedIndex,
                                                  andor_i32 gainIndex, andor_i32* status) {
     return Call(
         "IsPreAmpGainAvailable",
-        [&](AndorDevice& d) { return d.IsPreAmpGainAvailable(channel, amplifier, speedIndex, gainIndex, status); },
+        [&](AndorDevice& d) {
+            return d.IsPreAmpGainAvailable(channel, amplifier, speedIndex, gainIndex, status);
+        },
         [&](CallText& t, bool w) {
-            t.In(int64_t{channel}).In(int64_t{amplifier}).In(int64_t{speedIndex}).In(int64_t{gainIndex}).Out(status, w);
+            t.In(channel).In(amplifier).In(speedIndex).In(gainIndex).Out(status, w);
         });
 }
 
 andor_code ZYRA_ANDOR_CALL SetFrameTransferMode(andor_i32 mode) {
-    return Plain("SetFrameTransferMode", [&](AndorDevice& d) { return d.SetFrameTransferMode(mode); },
-                 int64_t{mode});
+    return Inputs("SetFrameTransferMode", &AndorDevice::SetFrameTransferMode, mode);
 }
 
 andor_code ZYRA_ANDOR_CALL SetAccumulationCycleTime(float seconds) {
-    return Plain("SetAccumulationCycleTime", [&](AndorDevice& d) { return d.SetAccumulationCycleTime(seconds); },
-                 double{seconds});
+    return Inputs("SetAccumulationCycleTime", &AndorDevice::SetAccumulationCycleTime, seconds);
 }
 
 andor_code ZYRA_ANDOR_CALL SetFastKineticsEx(andor_i32 exposedRows, andor_i32 seriesLength, float seconds,
-                                             andor_i32 mode, andor_i32 hbin, andor_i32 vbin, andor_i32 offset) {
-    return Call(
-        "SetFastKineticsEx",
-        [&](AndorDevice& d) {
-            return d.SetFastKineticsEx(exposedRows, seriesLength, seconds, mode, hbin, vbin, offset);
-        },
-        [&](CallText& t, bool) {
-            t.In(int64_t{exposedRows}).In(int64_t{seriesLength}).In(double{seconds}).In(int64_t{mode});
-            t.In(int64_t{hbin}).In(int64_t{vbin}).In(int64_t{offset});
-        });
+                                             andor_i32 mode, andor_i32 hbin, andor_i32 vbin,
+                                             andor_i32 offset) {
+    return Inputs("SetFastKineticsEx", &AndorDevice::SetFastKineticsEx, exposedRows, seriesLength, seconds,
+                  mode, hbin, vbin, offset);
 }
 
 andor_code ZYRA_ANDOR_CALL SetRandomTracks(andor_i32 count, const andor_i32* limits) {
     return Call(
         "SetRandomTracks", [&](AndorDevice& d) { return d.SetRandomTracks(count, limits); },
-        [&](CallText& t, bool w) { t.In(int64_t{count}).Tracks(count, limits, w); });
+        [&](CallText& t, bool w) { t.In(count).Tracks(count, limits, w); });
 }
 
-andor_code ZYRA_ANDOR_CALL SetMultiTrack(andor_i32 count, andor_i32 height, andor_i32 offset, andor_i32* bottom,
-                                         andor_i32* gap) {
+andor_code ZYRA_ANDOR_CALL SetMultiTrack(andor_i32 count, andor_i32 height, andor_i32 offset,
+                                         andor_i32* bottom, andor_i32* gap) {
     return Call(
         "SetMultiTrack", [&](AndorDevice& d) { return d.SetMultiTrack(count, height, offset, bottom, gap); },
-        [&](CallText& t, bool w) {
-            t.In(int64_t{count}).In(int64_t{height}).In(int64_t{offset}).Out(bottom, w).Out(gap, w);
-        });
+        [&](CallText& t, bool w) { t.In(count).In(height).In(offset).Out(bottom, w).Out(gap, w); });
 }
 
 andor_code ZYRA_ANDOR_CALL SetSingleTrack(andor_i32 centre, andor_i32 height) {
-    return Plain(
-        "SetSingleTrack", [&](AndorDevice& d) { return d.SetSingleTrack(centre, height); }, int64_t{centre},
-        int64_t{height});
+    return Inputs("SetSingleTrack", &AndorDevice::SetSingleTrack, centre, height);
 }
 
 andor_code ZYRA_ANDOR_CALL GetNumberVSAmplitudes(andor_i32* count) {
-    return Call(
-        "GetNumberVSAmplitudes", [&](AndorDevice& d) { return d.GetNumberVSAmplitudes(count); },
-        [&](CallText& t, bool w) { t.Out(count, w); });
+    return Outputs("GetNumberVSAmplitudes", &AndorDevice::GetNumberVSAmplitudes, count);
 }
 
 andor_code ZYRA_ANDOR_CALL GetFastestRecommendedVSSpeed(andor_i32* index, float* microseconds) {
-    return Call(
-        "GetFastestRecommendedVSSpeed",
-        [&](AndorDevice& d) { return d.GetFastestRecommendedVSSpeed(index, microseconds); },
-        [&](CallText& t, bool w) { t.Out(index, w).Out(microseconds, w); });
+    return Outputs("GetFastestRecommendedVSSpeed", &AndorDevice::GetFastestRecommendedVSSpeed, index,
+                   microseconds);
 }
 
 andor_code ZYRA_ANDOR_CALL GetEMGainRange(andor_i32* low, andor_i32* high) {
-    return Call(
-        "GetEMGainRange", [&](AndorDevice& d) { return d.GetEMGainRange(low, high); },
-        [&](CallText& t, bool w) { t.Out(low, w).Out(high, w); });
+    return Outputs("GetEMGainRange", &AndorDevice::GetEMGainRange, low, high);
 }
 
 andor_code ZYRA_ANDOR_CALL SetEMGainMode(andor_i32 mode) {
-    return Plain("SetEMGainMode", [&](AndorDevice& d) { return d.SetEMGainMode(mode); }, int64_t{mode});
+    return Inputs("SetEMGainMode", &AndorDevice::SetEMGainMode, mode);
 }
 
 andor_code ZYRA_ANDOR_CALL GetNumberFKVShiftSpeeds(andor_i32* count) {
-    return Call(
-        "GetNumberFKVShiftSpeeds", [&](AndorDevice& d) { return d.GetNumberFKVShiftSpeeds(count); },
-        [&](CallText& t, bool w) { t.Out(count, w); });
+    return Outputs("GetNumberFKVShiftSpeeds", &AndorDevice::GetNumberFKVShiftSpeeds, count);
 }
 
 andor_code ZYRA_ANDOR_CALL GetFKVShiftSpeedF(andor_i32 index, float* microseconds) {
-    return Call(
-        "GetFKVShiftSpeedF", [&](AndorDevice& d) { return d.GetFKVShiftSpeedF(index, microseconds); },
-        [&](CallText& t, bool w) { t.In(int64_t{index}).Out(microseconds, w); });
+    return Lookup("GetFKVShiftSpeedF", &AndorDevice::GetFKVShiftSpeedF, index, microseconds);
 }
 
 andor_code ZYRA_ANDOR_CALL SetFKVShiftSpeed(andor_i32 index) {
-    return Plain("SetFKVShiftSpeed", [&](AndorDevice& d) { return d.SetFKVShiftSpeed(index); }, int64_t{index});
+    return Inputs("SetFKVShiftSpeed", &AndorDevice::SetFKVShiftSpeed, index);
 }
 
 andor_code ZYRA_ANDOR_CALL SetPhotonCounting(andor_i32 state) {
-    return Plain("SetPhotonCounting", [&](AndorDevice& d) { return d.SetPhotonCounting(state); }, int64_t{state});
+    return Inputs("SetPhotonCounting", &AndorDevice::SetPhotonCounting, state);
 }
 
 andor_code ZYRA_ANDOR_CALL SetPhotonCountingThreshold(andor_i32 minimum, andor_i32 maximum) {
-    return Plain(
-        "SetPhotonCountingThreshold", [&](AndorDevice& d) { return d.SetPhotonCountingThreshold(minimum, maximum); },
-        int64_t{minimum}, int64_t{maximum});
+    return Inputs("SetPhotonCountingThreshold", &AndorDevice::SetPhotonCountingThreshold, minimum, maximum);
 }
 
 andor_code ZYRA_ANDOR_CALL SetFastExtTrigger(andor_i32 mode) {
-    return Plain("SetFastExtTrigger", [&](AndorDevice& d) { return d.SetFastExtTrigger(mode); }, int64_t{mode});
+    return Inputs("SetFastExtTrigger", &AndorDevice::SetFastExtTrigger, mode);
 }
 
 andor_code ZYRA_ANDOR_CALL SetImageFlip(andor_i32 horizontal, andor_i32 vertical) {
-    return Plain(
-        "SetImageFlip", [&](AndorDevice& d) { return d.SetImageFlip(horizontal, vertical); }, int64_t{horizontal},
-        int64_t{vertical});
+    return Inputs("SetImageFlip", &AndorDevice::SetImageFlip, horizontal, vertical);
 }
 
 andor_code ZYRA_ANDOR_CALL GetSizeOfCircularBuffer(andor_i32* images) {
-    return Call(
-        "GetSizeOfCircularBuffer", [&](AndorDevice& d) { return d.GetSizeOfCircularBuffer(images); },
-        [&](CallText& t, bool w) { t.Out(images, w); });
+    return Outputs("GetSizeOfCircularBuffer", &AndorDevice::GetSizeOfCircularBuffer, images);
 }
 
 // The older build lacks this, the last name the wrapper resolves.
 #ifndef ZYRA_SIM_ANDOR_WITHOUT_PREPARE_ACQUISITION
 andor_code ZYRA_ANDOR_CALL PrepareAcquisition(void) {
-    return Plain("PrepareAcquisition", [&](AndorDevice& d) { return d.PrepareAcquisition(); });
+    return Inputs("PrepareAcquisition", &AndorDevice::PrepareAcquisition);
 }
 #endif
 

@@ -30,7 +30,8 @@ size_t CallRecorder::CountNamed(const char* name) const {
     size_t length = std::strlen(name);
     size_t count = 0;
     for (const CallRecord& record : records_)
-        if (record.text.compare(0, length, name) == 0 && record.text.size() > length && record.text[length] == '(')
+        if (record.text.compare(0, length, name) == 0 && record.text.size() > length &&
+            record.text[length] == '(')
             ++count;
     return count;
 }

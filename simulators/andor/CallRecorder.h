@@ -19,7 +19,7 @@ struct CallRecord {
 };
 
 class CallRecorder {
-public:
+  public:
     // The oldest records give way beyond this many, so a long poll cannot
     // exhaust memory.
     static constexpr size_t kCapacity = 100000;
@@ -38,7 +38,7 @@ public:
     size_t CountNamed(const char* name) const;
     void Clear() { records_.clear(); }
 
-private:
+  private:
     struct Failure {
         andor_code code;
         uint32_t count;

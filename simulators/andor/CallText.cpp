@@ -13,13 +13,14 @@ CallText& CallText::Append(const char* piece) {
     return *this;
 }
 
-CallText& CallText::In(int64_t value) {
-    char piece[32];
-    std::snprintf(piece, sizeof piece, "%" PRId64, value);
-    return Append(piece);
+CallText& CallText::In(andor_i32 value) {
+    return Append(std::to_string(value).c_str());
+}
+CallText& CallText::In(andor_u32 value) {
+    return Append(std::to_string(value).c_str());
 }
 
-CallText& CallText::In(double value) {
+CallText& CallText::In(float value) {
     char piece[32];
     std::snprintf(piece, sizeof piece, "%g", value);
     return Append(piece);
@@ -30,7 +31,9 @@ CallText& CallText::Text(const char* value) {
     return Append(("\"" + std::string(value) + "\"").c_str());
 }
 
-CallText& CallText::Buffer(const void* pixels) { return Append(pixels != nullptr ? "buffer" : "null"); }
+CallText& CallText::Buffer(const void* pixels) {
+    return Append(pixels != nullptr ? "buffer" : "null");
+}
 
 template <typename Value>
 CallText& CallText::Output(const Value* value, bool written, const char* format) {
@@ -41,10 +44,16 @@ CallText& CallText::Output(const Value* value, bool written, const char* format)
     return Append(piece);
 }
 
-CallText& CallText::Out(const andor_i32* value, bool written) { return Output(value, written, "&%" PRId32); }
-CallText& CallText::Out(const andor_u32* value, bool written) { return Output(value, written, "&%" PRIu32); }
+CallText& CallText::Out(const andor_i32* value, bool written) {
+    return Output(value, written, "&%" PRId32);
+}
+CallText& CallText::Out(const andor_u32* value, bool written) {
+    return Output(value, written, "&%" PRIu32);
+}
 
-CallText& CallText::Out(const float* value, bool written) { return Output(value, written, "&%g"); }
+CallText& CallText::Out(const float* value, bool written) {
+    return Output(value, written, "&%g");
+}
 
 CallText& CallText::Tracks(andor_i32 count, const andor_i32* limits, bool read) {
     if (limits == nullptr) return Append("null");
@@ -52,7 +61,8 @@ CallText& CallText::Tracks(andor_i32 count, const andor_i32* limits, bool read) 
     std::string list = "[";
     char pair[32];
     for (andor_i32 i = 0; i < count; ++i) {
-        std::snprintf(pair, sizeof pair, "%s%" PRId32 "-%" PRId32, i == 0 ? "" : " ", limits[2 * i], limits[2 * i + 1]);
+        std::snprintf(pair, sizeof pair, "%s%" PRId32 "-%" PRId32, i == 0 ? "" : " ", limits[2 * i],
+                      limits[2 * i + 1]);
         list += pair;
     }
     return Append((list + "]").c_str());

@@ -10,11 +10,12 @@
 namespace zyra::simulators::andor {
 
 class CallText {
-public:
+  public:
     explicit CallText(const char* name) : text_(name) { text_ += '('; }
 
-    CallText& In(int64_t value);
-    CallText& In(double value);
+    CallText& In(andor_i32 value);
+    CallText& In(andor_u32 value);
+    CallText& In(float value);
     CallText& Text(const char* value);
     CallText& Buffer(const void* pixels);
     CallText& Out(const andor_i32* value, bool written);
@@ -27,7 +28,7 @@ public:
 
     std::string Finish(andor_code code, bool injected);
 
-private:
+  private:
     CallText& Append(const char* piece);
     template <typename Value>
     CallText& Output(const Value* value, bool written, const char* format);

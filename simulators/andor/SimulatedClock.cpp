@@ -21,6 +21,8 @@ void SimulatedClock::RealTimeSet(bool on) {
     realTime_ = on;
 }
 
-void SimulatedClock::Reset() { *this = SimulatedClock(); }
+void SimulatedClock::Reset() {
+    *this = SimulatedClock();
+}
 
 }  // namespace zyra::simulators::andor

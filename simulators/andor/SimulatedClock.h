@@ -7,7 +7,7 @@
 namespace zyra::simulators::andor {
 
 class SimulatedClock {
-public:
+  public:
     int64_t NowMicroseconds() const;
     void Advance(int64_t microseconds);
     void RealTimeSet(bool on);
@@ -18,7 +18,7 @@ public:
     void CallMade() { Advance(stepPerCall_); }
     void Reset();
 
-private:
+  private:
     using Real = std::chrono::steady_clock;
     int64_t manual_ = 0;
     int64_t stepPerCall_ = 0;

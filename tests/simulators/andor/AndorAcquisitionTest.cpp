@@ -12,7 +12,7 @@ namespace zyra::test {
 namespace {
 
 class AndorAcquisitionTest : public AndorSimulatorTest {
-protected:
+  protected:
     // Reads every new image one GetImages call at a time, as a continuous
     // readout does, and notes the indices.
     ::testing::AssertionResult DrainNewImages(const Layout& layout, std::vector<int32_t>& seen) {
@@ -23,9 +23,10 @@ protected:
         std::vector<int32_t> pixels(layout.Pixels());
         for (int32_t image = first; image <= last; ++image) {
             int32_t validFirst = 0, validLast = 0;
-            code = sdk_.GetImages(image, image, pixels.data(), static_cast<andor_u32>(pixels.size()), &validFirst,
-                                  &validLast);
-            if (code != DRV_SUCCESS) return ::testing::AssertionFailure() << "GetImages(" << image << ") " << code;
+            code = sdk_.GetImages(image, image, pixels.data(), static_cast<andor_u32>(pixels.size()),
+                                  &validFirst, &validLast);
+            if (code != DRV_SUCCESS)
+                return ::testing::AssertionFailure() << "GetImages(" << image << ") " << code;
             if (auto matches = ImageMatches(pixels.data(), image, layout); !matches) return matches;
             seen.push_back(image);
         }
@@ -91,7 +92,8 @@ TEST_P(AndorModeTest, DeliversEveryImageOnceInOrderWithItsPattern) {
     EXPECT_EQ(sdk_.GetAcquiredData(pixels.data(), static_cast<andor_u32>(pixels.size() + 1)), DRV_P2INVALID);
     ASSERT_EQ(sdk_.GetAcquiredData(pixels.data(), static_cast<andor_u32>(pixels.size())), DRV_SUCCESS);
     for (int32_t k = 0; k < whole; ++k)
-        EXPECT_TRUE(ImageMatches(pixels.data() + k * c.layout.Pixels(), c.images > 0 ? k + 1 : expected, c.layout));
+        EXPECT_TRUE(
+            ImageMatches(pixels.data() + k * c.layout.Pixels(), c.images > 0 ? k + 1 : expected, c.layout));
     std::vector<int32_t> recent(c.layout.Pixels());
     ASSERT_EQ(sdk_.GetMostRecentImage(recent.data(), static_cast<andor_u32>(recent.size())), DRV_SUCCESS);
     EXPECT_TRUE(ImageMatches(recent.data(), expected, c.layout));
@@ -102,89 +104,112 @@ void Kinetics(AndorLibrary& sdk, int32_t images) {
     EXPECT_EQ(sdk.SetNumberKinetics(images), DRV_SUCCESS);
 }
 
-void ReadMode(AndorLibrary& sdk, int32_t mode) { EXPECT_EQ(sdk.SetReadMode(mode), DRV_SUCCESS); }
+void ReadMode(AndorLibrary& sdk, int32_t mode) {
+    EXPECT_EQ(sdk.SetReadMode(mode), DRV_SUCCESS);
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, AndorModeTest,
-    ::testing::Values(
-        ModeCase{"SingleScanBinnedSubImage", ANDOR_CAMERA_TYPE_IXON,
-                 [](AndorLibrary& sdk) {
-                     EXPECT_EQ(sdk.SetImage(2, 2, 11, 110, 21, 60), DRV_SUCCESS);
-                 },
-                 1, Layout{Steps(10, 2, 50), Steps(20, 2, 20)}},
-        ModeCase{"KineticSeriesOfAccumulations", ANDOR_CAMERA_TYPE_CLASSIC,
-                 [](AndorLibrary& sdk) {
-                     Kinetics(sdk, 5);
-                     EXPECT_EQ(sdk.SetNumberAccumulations(3), DRV_SUCCESS);
-                     EXPECT_EQ(sdk.SetAccumulationCycleTime(0.1f), DRV_SUCCESS);
-                     EXPECT_EQ(sdk.SetKineticCycleTime(0.5f), DRV_SUCCESS);
-                 },
-                 5, Layout{Steps(0, 1, 1024), Steps(0, 1, 256), 3}},
-        ModeCase{"FastKinetics", ANDOR_CAMERA_TYPE_IXON,
-                 [](AndorLibrary& sdk) {
-                     EXPECT_EQ(sdk.SetFastKineticsEx(10, 5, 0.001f, ANDOR_READ_IMAGE, 1, 1, 100), DRV_SUCCESS);
-                     EXPECT_EQ(sdk.SetFKVShiftSpeed(1), DRV_SUCCESS);
-                     EXPECT_EQ(sdk.SetAcquisitionMode(ANDOR_ACQUISITION_FAST_KINETICS), DRV_SUCCESS);
-                 },
-                 5, Layout{Steps(0, 1, 512), Steps(100, 1, 10)}},
-        ModeCase{"FastKineticsBinned", ANDOR_CAMERA_TYPE_CLASSIC,
-                 [](AndorLibrary& sdk) {
-                     EXPECT_EQ(sdk.SetFastKineticsEx(20, 4, 0.002f, ANDOR_READ_IMAGE, 2, 2, 30), DRV_SUCCESS);
-                     EXPECT_EQ(sdk.SetAcquisitionMode(ANDOR_ACQUISITION_FAST_KINETICS), DRV_SUCCESS);
-                 },
-                 4, Layout{Steps(0, 2, 512), Steps(30, 2, 10)}},
-        ModeCase{"FullVerticalBinning", ANDOR_CAMERA_TYPE_CLASSIC,
-                 [](AndorLibrary& sdk) {
-                     ReadMode(sdk, ANDOR_READ_FULL_VERTICAL_BINNING);
-                     Kinetics(sdk, 4);
-                 },
-                 4, Layout{Steps(0, 1, 1024), {0}}},
-        ModeCase{"SingleTrack", ANDOR_CAMERA_TYPE_CLASSIC,
-                 [](AndorLibrary& sdk) {
-                     EXPECT_EQ(sdk.SetSingleTrack(12, 5), DRV_SUCCESS);  // rows 10 to 14
-                     ReadMode(sdk, ANDOR_READ_SINGLE_TRACK);
-                     Kinetics(sdk, 3);
-                 },
-                 3, Layout{Steps(0, 1, 1024), {9}}},
-        ModeCase{"MultiTrack", ANDOR_CAMERA_TYPE_CLASSIC,
-                 [](AndorLibrary& sdk) {
-                     int32_t bottom = 0, gap = 0;
-                     EXPECT_EQ(sdk.SetMultiTrack(3, 4, 10, &bottom, &gap), DRV_SUCCESS);
-                     EXPECT_EQ(bottom, 11);
-                     EXPECT_EQ(gap, 117);  // (256 - 10 - 3 * 4) / 2
-                     ReadMode(sdk, ANDOR_READ_MULTI_TRACK);
-                     Kinetics(sdk, 3);
-                 },
-                 3, Layout{Steps(0, 1, 1024), {10, 131, 252}}},
-        ModeCase{"RandomTracks", ANDOR_CAMERA_TYPE_IXON,
-                 [](AndorLibrary& sdk) {
-                     const int32_t tracks[] = {5, 9, 100, 120};
-                     EXPECT_EQ(sdk.SetRandomTracks(2, tracks), DRV_SUCCESS);
-                     ReadMode(sdk, ANDOR_READ_RANDOM_TRACK);
-                     Kinetics(sdk, 6);
-                 },
-                 6, Layout{Steps(0, 1, 512), {4, 99}}},
-        ModeCase{"FlippedSubImage", ANDOR_CAMERA_TYPE_IXON,
-                 [](AndorLibrary& sdk) {
-                     EXPECT_EQ(sdk.SetImageFlip(1, 1), DRV_SUCCESS);
-                     EXPECT_EQ(sdk.SetImage(1, 1, 1, 8, 1, 4), DRV_SUCCESS);
-                     Kinetics(sdk, 3);
-                 },
-                 3, Layout{Steps(7, -1, 8), Steps(3, -1, 4)}},
-        ModeCase{"FrameTransferSeries", ANDOR_CAMERA_TYPE_FIXED_TEMPERATURE_11,
-                 [](AndorLibrary& sdk) {
-                     EXPECT_EQ(sdk.SetFrameTransferMode(1), DRV_SUCCESS);
-                     Kinetics(sdk, 3);
-                 },
-                 3, Layout{Steps(0, 1, 658), Steps(0, 1, 496)}},
-        ModeCase{"RunTillAbort", ANDOR_CAMERA_TYPE_IXON,
-                 [](AndorLibrary& sdk) {
-                     EXPECT_EQ(sdk.SetImage(1, 1, 1, 64, 1, 64), DRV_SUCCESS);
-                     EXPECT_EQ(sdk.SetAcquisitionMode(ANDOR_ACQUISITION_RUN_TILL_ABORT), DRV_SUCCESS);
-                     EXPECT_EQ(sdk.SetKineticCycleTime(0.05f), DRV_SUCCESS);
-                 },
-                 0, Layout{Steps(0, 1, 64), Steps(0, 1, 64)}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modes, AndorModeTest,
+                         ::
+                             testing::Values(ModeCase{"SingleScanBinnedSubImage", ANDOR_CAMERA_TYPE_IXON,
+                                                      [](AndorLibrary& sdk) {
+                                                          EXPECT_EQ(sdk.SetImage(2, 2, 11, 110, 21, 60),
+                                                                    DRV_SUCCESS);
+                                                      },
+                                                      1, Layout{Steps(10, 2, 50), Steps(20, 2, 20)}},
+                                             ModeCase{
+                                                 "KineticSeriesOfAccumulations", ANDOR_CAMERA_TYPE_CLASSIC,
+                                                 [](AndorLibrary& sdk) {
+                                                     Kinetics(sdk, 5);
+                                                     EXPECT_EQ(sdk.SetNumberAccumulations(3), DRV_SUCCESS);
+                                                     EXPECT_EQ(sdk.SetAccumulationCycleTime(0.1f),
+                                                               DRV_SUCCESS);
+                                                     EXPECT_EQ(sdk.SetKineticCycleTime(0.5f), DRV_SUCCESS);
+                                                 },
+                                                 5, Layout{Steps(0, 1, 1024), Steps(0, 1, 256), 3}},
+                                             ModeCase{"FastKinetics", ANDOR_CAMERA_TYPE_IXON,
+                                                      [](AndorLibrary& sdk) {
+                                                          EXPECT_EQ(
+                                                              sdk.SetFastKineticsEx(
+                                                                  10, 5, 0.001f, ANDOR_READ_IMAGE, 1, 1, 100),
+                                                              DRV_SUCCESS);
+                                                          EXPECT_EQ(sdk.SetFKVShiftSpeed(1), DRV_SUCCESS);
+                                                          EXPECT_EQ(sdk.SetAcquisitionMode(
+                                                                        ANDOR_ACQUISITION_FAST_KINETICS),
+                                                                    DRV_SUCCESS);
+                                                      },
+                                                      5, Layout{Steps(0, 1, 512), Steps(100, 1, 10)}},
+                                             ModeCase{"FastKineticsBinned", ANDOR_CAMERA_TYPE_CLASSIC,
+                                                      [](AndorLibrary& sdk) {
+                                                          EXPECT_EQ(
+                                                              sdk.SetFastKineticsEx(
+                                                                  20, 4, 0.002f, ANDOR_READ_IMAGE, 2, 2, 30),
+                                                              DRV_SUCCESS);
+                                                          EXPECT_EQ(sdk.SetAcquisitionMode(
+                                                                        ANDOR_ACQUISITION_FAST_KINETICS),
+                                                                    DRV_SUCCESS);
+                                                      },
+                                                      4, Layout{Steps(0, 2, 512), Steps(30, 2, 10)}},
+                                             ModeCase{"FullVerticalBinning", ANDOR_CAMERA_TYPE_CLASSIC,
+                                                      [](AndorLibrary& sdk) {
+                                                          ReadMode(sdk, ANDOR_READ_FULL_VERTICAL_BINNING);
+                                                          Kinetics(sdk, 4);
+                                                      },
+                                                      4, Layout{Steps(0, 1, 1024), {0}}},
+                                             ModeCase{"SingleTrack", ANDOR_CAMERA_TYPE_CLASSIC,
+                                                      [](AndorLibrary& sdk) {
+                                                          EXPECT_EQ(sdk.SetSingleTrack(12, 5),
+                                                                    DRV_SUCCESS);  // rows 10 to 14
+                                                          ReadMode(sdk, ANDOR_READ_SINGLE_TRACK);
+                                                          Kinetics(sdk, 3);
+                                                      },
+                                                      3, Layout{Steps(0, 1, 1024), {9}}},
+                                             ModeCase{"MultiTrack", ANDOR_CAMERA_TYPE_CLASSIC,
+                                                      [](AndorLibrary& sdk) {
+                                                          int32_t bottom = 0, gap = 0;
+                                                          EXPECT_EQ(
+                                                              sdk.SetMultiTrack(3, 4, 10, &bottom, &gap),
+                                                              DRV_SUCCESS);
+                                                          EXPECT_EQ(bottom, 11);
+                                                          EXPECT_EQ(gap, 117);  // (256 - 10 - 3 * 4) / 2
+                                                          ReadMode(sdk, ANDOR_READ_MULTI_TRACK);
+                                                          Kinetics(sdk, 3);
+                                                      },
+                                                      3, Layout{Steps(0, 1, 1024), {10, 131, 252}}},
+                                             ModeCase{"RandomTracks", ANDOR_CAMERA_TYPE_IXON,
+                                                      [](AndorLibrary& sdk) {
+                                                          const int32_t tracks[] = {5, 9, 100, 120};
+                                                          EXPECT_EQ(sdk.SetRandomTracks(2, tracks),
+                                                                    DRV_SUCCESS);
+                                                          ReadMode(sdk, ANDOR_READ_RANDOM_TRACK);
+                                                          Kinetics(sdk, 6);
+                                                      },
+                                                      6, Layout{Steps(0, 1, 512), {4, 99}}},
+                                             ModeCase{"FlippedSubImage", ANDOR_CAMERA_TYPE_IXON,
+                                                      [](AndorLibrary& sdk) {
+                                                          EXPECT_EQ(sdk.SetImageFlip(1, 1), DRV_SUCCESS);
+                                                          EXPECT_EQ(sdk.SetImage(1, 1, 1, 8, 1, 4),
+                                                                    DRV_SUCCESS);
+                                                          Kinetics(sdk, 3);
+                                                      },
+                                                      3, Layout{Steps(7, -1, 8), Steps(3, -1, 4)}},
+                                             ModeCase{"FrameTransferSeries",
+                                                      ANDOR_CAMERA_TYPE_FIXED_TEMPERATURE_11,
+                                                      [](AndorLibrary& sdk) {
+                                                          EXPECT_EQ(sdk.SetFrameTransferMode(1), DRV_SUCCESS);
+                                                          Kinetics(sdk, 3);
+                                                      },
+                                                      3, Layout{Steps(0, 1, 658), Steps(0, 1, 496)}},
+                                             ModeCase{
+                                                 "RunTillAbort", ANDOR_CAMERA_TYPE_IXON,
+                                                 [](AndorLibrary& sdk) {
+                                                     EXPECT_EQ(sdk.SetImage(1, 1, 1, 64, 1, 64), DRV_SUCCESS);
+                                                     EXPECT_EQ(sdk.SetAcquisitionMode(
+                                                                   ANDOR_ACQUISITION_RUN_TILL_ABORT),
+                                                               DRV_SUCCESS);
+                                                     EXPECT_EQ(sdk.SetKineticCycleTime(0.05f), DRV_SUCCESS);
+                                                 },
+                                                 0, Layout{Steps(0, 1, 64), Steps(0, 1, 64)}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AndorAcquisitionTest, TimingsFollowExposureCyclesFrameTransferAndShutter) {
     Open(ANDOR_CAMERA_TYPE_IXON);
@@ -198,7 +223,8 @@ TEST_F(AndorAcquisitionTest, TimingsFollowExposureCyclesFrameTransferAndShutter)
     const Case cases[] = {
         {"minimum", [] {}, 0.1 + kReadout, 0.1 + kReadout},
         {"frame transfer overlaps exposure and readout",
-         [&] { EXPECT_EQ(sdk_.SetFrameTransferMode(1), DRV_SUCCESS); }, 0.1 + 512 * 0.5e-6, 0.1 + 512 * 0.5e-6},
+         [&] { EXPECT_EQ(sdk_.SetFrameTransferMode(1), DRV_SUCCESS); }, 0.1 + 512 * 0.5e-6,
+         0.1 + 512 * 0.5e-6},
         {"automatic shutter opens and closes each scan",
          [&] { EXPECT_EQ(sdk_.SetShutter(1, ANDOR_SHUTTER_AUTO, 20, 30), DRV_SUCCESS); }, 0.15 + kReadout,
          0.15 + kReadout},
@@ -208,7 +234,8 @@ TEST_F(AndorAcquisitionTest, TimingsFollowExposureCyclesFrameTransferAndShutter)
              EXPECT_EQ(sdk_.SetAccumulationCycleTime(0.2f), DRV_SUCCESS);
          },
          0.2, 0.8},
-        {"kinetic cycle", [&] { EXPECT_EQ(sdk_.SetKineticCycleTime(0.5f), DRV_SUCCESS); }, 0.1 + kReadout, 0.5},
+        {"kinetic cycle", [&] { EXPECT_EQ(sdk_.SetKineticCycleTime(0.5f), DRV_SUCCESS); }, 0.1 + kReadout,
+         0.5},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(sdk_.Initialize("/opt/andor"), DRV_SUCCESS);

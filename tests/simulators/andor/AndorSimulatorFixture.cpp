@@ -34,8 +34,9 @@ std::vector<int32_t> Steps(int32_t first, int32_t step, int32_t count) {
         for (int32_t x : layout.columns) {
             int32_t expected = (7 * image + x + 3 * y) % 4096 * layout.accumulations;
             if (k != 0 && pixels[k] != expected)
-                return ::testing::AssertionFailure() << "image " << image << " pixel " << k << " (sensor " << x << ", "
-                                                     << y << ") is " << pixels[k] << ", expected " << expected;
+                return ::testing::AssertionFailure()
+                       << "image " << image << " pixel " << k << " (sensor " << x << ", " << y << ") is "
+                       << pixels[k] << ", expected " << expected;
             ++k;
         }
     return ::testing::AssertionSuccess();

@@ -13,10 +13,11 @@
 
 namespace zyra::test {
 
-#define ZYRA_SIM_ANDOR_TEST_CONTROL(X)                                                                             \
-    X(Reset) X(CameraSet) X(FailNext) X(FailNone) X(CallCount) X(CallCountNamed) X(CallGet) X(CallLogText)         \
-    X(CallLogClear) X(ClockAdvance) X(ClockMilliseconds) X(ClockRealTime) X(ClockStepPerCall) X(TriggerPulse)      \
-    X(AcquisitionFault) X(TemperatureDisturb) X(CircularBufferSet)
+#define ZYRA_SIM_ANDOR_TEST_CONTROL(X)                                                            \
+    X(Reset)                                                                                      \
+    X(CameraSet) X(FailNext) X(FailNone) X(CallCount) X(CallCountNamed) X(CallGet) X(CallLogText) \
+        X(CallLogClear) X(ClockAdvance) X(ClockMilliseconds) X(ClockRealTime) X(ClockStepPerCall) \
+            X(TriggerPulse) X(AcquisitionFault) X(TemperatureDisturb) X(CircularBufferSet)
 
 struct AndorLibrary {
 #define ZYRA_ANDOR_FIELD(name, call, parameters) AndorProc##name name = nullptr;
@@ -45,7 +46,7 @@ std::vector<int32_t> Steps(int32_t first, int32_t step, int32_t count);
 ::testing::AssertionResult ImageMatches(const int32_t* pixels, int32_t image, const Layout& layout);
 
 class AndorSimulatorTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
     void SetUp() override;

@@ -29,10 +29,14 @@ TEST_F(AndorSimulatorTest, InitialisesOnlyWithACameraAndRefusesEverythingElseBef
     AndorCapabilities caps{};
     caps.size = ANDOR_CAPABILITIES_SIZE;
     const std::function<andor_code()> calls[] = {
-        [&] { return sdk_.GetDetector(&w, &h); },      [&] { return sdk_.GetStatus(&status); },
-        [&] { return sdk_.GetCapabilities(&caps); },   [&] { return sdk_.SetExposureTime(0.1f); },
-        [&] { return sdk_.StartAcquisition(); },       [&] { return sdk_.GetTemperature(&status); },
-        [&] { return sdk_.CoolerON(); },               [&] { return sdk_.GetNumberNewImages(&w, &h); },
+        [&] { return sdk_.GetDetector(&w, &h); },
+        [&] { return sdk_.GetStatus(&status); },
+        [&] { return sdk_.GetCapabilities(&caps); },
+        [&] { return sdk_.SetExposureTime(0.1f); },
+        [&] { return sdk_.StartAcquisition(); },
+        [&] { return sdk_.GetTemperature(&status); },
+        [&] { return sdk_.CoolerON(); },
+        [&] { return sdk_.GetNumberNewImages(&w, &h); },
         [&] { return sdk_.ShutDown(); },
     };
     for (const auto& call : calls) EXPECT_EQ(call(), DRV_NOT_INITIALIZED);
@@ -134,14 +138,16 @@ TEST_P(AndorSimulatorTypeTest, ReportsItsSensorCapabilitiesAndReadoutTables) {
     EXPECT_EQ(sdk_.CoolerOFF(), control);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Types, AndorSimulatorTypeTest,
-    ::testing::Values(TypeCase{ANDOR_CAMERA_TYPE_IXON, 512, 512, 2, 2, true, true, false, true, true, -100, 20},
-                      TypeCase{ANDOR_CAMERA_TYPE_CLASSIC, 1024, 256, 1, 1, false, false, false, false, false, -70, 20},
-                      TypeCase{ANDOR_CAMERA_TYPE_ISTAR, 1024, 1024, 1, 1, false, false, false, false, true, -40, 20},
-                      TypeCase{ANDOR_CAMERA_TYPE_FIXED_TEMPERATURE_11, 658, 496, 1, 2, true, true, true, true, false,
-                               -20, -20}),
-    [](const auto& info) { return "Type" + std::to_string(info.param.type); });
+INSTANTIATE_TEST_SUITE_P(Types, AndorSimulatorTypeTest,
+                         ::testing::Values(TypeCase{ANDOR_CAMERA_TYPE_IXON, 512, 512, 2, 2, true, true, false,
+                                                    true, true, -100, 20},
+                                           TypeCase{ANDOR_CAMERA_TYPE_CLASSIC, 1024, 256, 1, 1, false, false,
+                                                    false, false, false, -70, 20},
+                                           TypeCase{ANDOR_CAMERA_TYPE_ISTAR, 1024, 1024, 1, 1, false, false,
+                                                    false, false, true, -40, 20},
+                                           TypeCase{ANDOR_CAMERA_TYPE_FIXED_TEMPERATURE_11, 658, 496, 1, 2,
+                                                    true, true, true, true, false, -20, -20}),
+                         [](const auto& info) { return "Type" + std::to_string(info.param.type); });
 
 TEST_F(AndorSimulatorTest, PreAmpGainsFollowTheirAvailability) {
     Open(ANDOR_CAMERA_TYPE_IXON);
@@ -191,7 +197,8 @@ TEST_F(AndorSimulatorTest, ParametersOutOfRangeNameTheirPosition) {
         {"acquisition mode", [&] { return sdk_.SetAcquisitionMode(6); }, DRV_P1INVALID},
         {"read mode", [&] { return sdk_.SetReadMode(5); }, DRV_P1INVALID},
         {"trigger mode", [&] { return sdk_.SetTriggerMode(2); }, DRV_P1INVALID},
-        {"accumulation cycle in a single scan", [&] { return sdk_.SetAccumulationCycleTime(0.2f); }, DRV_P1INVALID},
+        {"accumulation cycle in a single scan", [&] { return sdk_.SetAccumulationCycleTime(0.2f); },
+         DRV_P1INVALID},
         {"shutter ttl", [&] { return sdk_.SetShutter(2, 0, 0, 0); }, DRV_P1INVALID},
         {"shutter mode", [&] { return sdk_.SetShutter(1, 5, 0, 0); }, DRV_P2INVALID},
         {"shutter closing", [&] { return sdk_.SetShutter(1, 0, -1, 0); }, DRV_P3INVALID},
@@ -204,16 +211,20 @@ TEST_F(AndorSimulatorTest, ParametersOutOfRangeNameTheirPosition) {
         {"flip", [&] { return sdk_.SetImageFlip(0, 2); }, DRV_P2INVALID},
         {"single track off the sensor", [&] { return sdk_.SetSingleTrack(2, 5); }, DRV_P1INVALID},
         {"single track height", [&] { return sdk_.SetSingleTrack(100, 0); }, DRV_P2INVALID},
-        {"multi track beyond the sensor", [&] { return sdk_.SetMultiTrack(3, 200, 0, &i, &j); }, DRV_P1INVALID},
+        {"multi track beyond the sensor", [&] { return sdk_.SetMultiTrack(3, 200, 0, &i, &j); },
+         DRV_P1INVALID},
         {"multi track offset", [&] { return sdk_.SetMultiTrack(1, 10, 503, &i, &j); }, DRV_P3INVALID},
         {"overlapping random tracks", [&] { return sdk_.SetRandomTracks(2, overlapping); }, DRV_P2INVALID},
         {"no random tracks", [&] { return sdk_.SetRandomTracks(0, tracks); }, DRV_P1INVALID},
         {"fast kinetic rows", [&] { return sdk_.SetFastKineticsEx(0, 2, 0.01f, 4, 1, 1, 0); }, DRV_P1INVALID},
         {"fast kinetic series beyond the sensor",
          [&] { return sdk_.SetFastKineticsEx(100, 6, 0.01f, 4, 1, 1, 0); }, DRV_P2INVALID},
-        {"fast kinetic mode", [&] { return sdk_.SetFastKineticsEx(10, 2, 0.01f, 1, 1, 1, 0); }, DRV_P4INVALID},
-        {"fast kinetic vbin", [&] { return sdk_.SetFastKineticsEx(10, 2, 0.01f, 4, 1, 11, 0); }, DRV_P6INVALID},
-        {"fast kinetic offset", [&] { return sdk_.SetFastKineticsEx(10, 2, 0.01f, 4, 1, 1, 503); }, DRV_P7INVALID},
+        {"fast kinetic mode", [&] { return sdk_.SetFastKineticsEx(10, 2, 0.01f, 1, 1, 1, 0); },
+         DRV_P4INVALID},
+        {"fast kinetic vbin", [&] { return sdk_.SetFastKineticsEx(10, 2, 0.01f, 4, 1, 11, 0); },
+         DRV_P6INVALID},
+        {"fast kinetic offset", [&] { return sdk_.SetFastKineticsEx(10, 2, 0.01f, 4, 1, 1, 503); },
+         DRV_P7INVALID},
         {"fast kinetic shift speed", [&] { return sdk_.SetFKVShiftSpeed(4); }, DRV_P1INVALID},
         {"no data yet", [&] { return sdk_.GetMostRecentImage(&i, 1); }, DRV_NO_NEW_DATA},
         {"not acquiring", [&] { return sdk_.AbortAcquisition(); }, DRV_IDLE},
@@ -241,8 +252,9 @@ TEST_F(AndorSimulatorTest, EmGainRangeFollowsModeAndSetpoint) {
     struct Case {
         int32_t mode, setpoint, low, high;
     };
-    for (Case c : {Case{ANDOR_EMGAIN_MODE_8BIT, -20, 0, 255}, Case{ANDOR_EMGAIN_MODE_12BIT, -20, 0, 4095},
-                   Case{ANDOR_EMGAIN_MODE_REAL12, -20, 1, 300}, Case{ANDOR_EMGAIN_MODE_REAL12, -80, 1, 1000}}) {
+    for (Case c :
+         {Case{ANDOR_EMGAIN_MODE_8BIT, -20, 0, 255}, Case{ANDOR_EMGAIN_MODE_12BIT, -20, 0, 4095},
+          Case{ANDOR_EMGAIN_MODE_REAL12, -20, 1, 300}, Case{ANDOR_EMGAIN_MODE_REAL12, -80, 1, 1000}}) {
         ASSERT_EQ(sdk_.SetEMGainMode(c.mode), DRV_SUCCESS);
         ASSERT_EQ(sdk_.SetTemperature(c.setpoint), DRV_SUCCESS);
         int32_t low = -1, high = -1;
@@ -270,9 +282,10 @@ TEST_F(AndorSimulatorTest, TemperatureApproachesTheSetpointAsTheClockAdvances) {
         int32_t degrees;
     };
     // One degree a second down; stable ten seconds after arriving.
-    for (Step s : {Step{0, DRV_TEMPERATURE_NOT_REACHED, 20}, Step{40000, DRV_TEMPERATURE_NOT_REACHED, -20},
-                   Step{40000, DRV_TEMPERATURE_NOT_STABILIZED, -60}, Step{9000, DRV_TEMPERATURE_NOT_STABILIZED, -60},
-                   Step{1000, DRV_TEMPERATURE_STABILIZED, -60}}) {
+    for (Step s :
+         {Step{0, DRV_TEMPERATURE_NOT_REACHED, 20}, Step{40000, DRV_TEMPERATURE_NOT_REACHED, -20},
+          Step{40000, DRV_TEMPERATURE_NOT_STABILIZED, -60}, Step{9000, DRV_TEMPERATURE_NOT_STABILIZED, -60},
+          Step{1000, DRV_TEMPERATURE_STABILIZED, -60}}) {
         sdk_.ClockAdvance(s.advanceMs);
         EXPECT_EQ(read(), s.state) << "at " << sdk_.ClockMilliseconds() << " ms";
         EXPECT_EQ(degrees, s.degrees) << "at " << sdk_.ClockMilliseconds() << " ms";
@@ -349,19 +362,17 @@ TEST_F(AndorSimulatorTest, CallLogRecordsArgumentsThreadAndTime) {
     const int32_t tracks[] = {1, 5, 10, 12};
     ASSERT_EQ(sdk_.SetRandomTracks(2, tracks), DRV_SUCCESS);
     const char* expected[] = {
-        "GetDetector(&512, &512) = 20002",
-        "SetImage(2, 2, 1, 512, 1, 512) = 20002",
-        "SetExposureTime(-0.5) = 20066",
-        "GetTemperature(&20) = 20034",
-        "GetDetector(null, &?) = 20066",
-        "SetRandomTracks(2, [1-5 10-12]) = 20002",
+        "GetDetector(&512, &512) = 20002", "SetImage(2, 2, 1, 512, 1, 512) = 20002",
+        "SetExposureTime(-0.5) = 20066",   "GetTemperature(&20) = 20034",
+        "GetDetector(null, &?) = 20066",   "SetRandomTracks(2, [1-5 10-12]) = 20002",
     };
     ASSERT_EQ(sdk_.CallCount(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
         char text[128];
         uint32_t thread = 0;
         uint64_t time = 0;
-        ASSERT_EQ(sdk_.CallGet(i, text, sizeof text, &thread, &time), static_cast<int32_t>(std::strlen(expected[i])));
+        ASSERT_EQ(sdk_.CallGet(i, text, sizeof text, &thread, &time),
+                  static_cast<int32_t>(std::strlen(expected[i])));
         EXPECT_STREQ(text, expected[i]);
         EXPECT_EQ(thread, platform::CurrentThreadId());
         EXPECT_EQ(time, 1500000u);
