@@ -104,111 +104,93 @@ void Kinetics(AndorLibrary& sdk, int32_t images) {
     EXPECT_EQ(sdk.SetNumberKinetics(images), DRV_SUCCESS);
 }
 
+void FastKinetics(AndorLibrary& sdk, int32_t rows, int32_t images, int32_t binning, int32_t offset) {
+    EXPECT_EQ(sdk.SetFastKineticsEx(rows, images, 0.001f, ANDOR_READ_IMAGE, binning, binning, offset),
+              DRV_SUCCESS);
+    EXPECT_EQ(sdk.SetAcquisitionMode(ANDOR_ACQUISITION_FAST_KINETICS), DRV_SUCCESS);
+}
+
 void ReadMode(AndorLibrary& sdk, int32_t mode) {
     EXPECT_EQ(sdk.SetReadMode(mode), DRV_SUCCESS);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, AndorModeTest,
-                         ::
-                             testing::Values(ModeCase{"SingleScanBinnedSubImage", ANDOR_CAMERA_TYPE_IXON,
-                                                      [](AndorLibrary& sdk) {
-                                                          EXPECT_EQ(sdk.SetImage(2, 2, 11, 110, 21, 60),
-                                                                    DRV_SUCCESS);
-                                                      },
-                                                      1, Layout{Steps(10, 2, 50), Steps(20, 2, 20)}},
-                                             ModeCase{
-                                                 "KineticSeriesOfAccumulations", ANDOR_CAMERA_TYPE_CLASSIC,
-                                                 [](AndorLibrary& sdk) {
-                                                     Kinetics(sdk, 5);
-                                                     EXPECT_EQ(sdk.SetNumberAccumulations(3), DRV_SUCCESS);
-                                                     EXPECT_EQ(sdk.SetAccumulationCycleTime(0.1f),
-                                                               DRV_SUCCESS);
-                                                     EXPECT_EQ(sdk.SetKineticCycleTime(0.5f), DRV_SUCCESS);
-                                                 },
-                                                 5, Layout{Steps(0, 1, 1024), Steps(0, 1, 256), 3}},
-                                             ModeCase{"FastKinetics", ANDOR_CAMERA_TYPE_IXON,
-                                                      [](AndorLibrary& sdk) {
-                                                          EXPECT_EQ(
-                                                              sdk.SetFastKineticsEx(
-                                                                  10, 5, 0.001f, ANDOR_READ_IMAGE, 1, 1, 100),
-                                                              DRV_SUCCESS);
-                                                          EXPECT_EQ(sdk.SetFKVShiftSpeed(1), DRV_SUCCESS);
-                                                          EXPECT_EQ(sdk.SetAcquisitionMode(
-                                                                        ANDOR_ACQUISITION_FAST_KINETICS),
-                                                                    DRV_SUCCESS);
-                                                      },
-                                                      5, Layout{Steps(0, 1, 512), Steps(100, 1, 10)}},
-                                             ModeCase{"FastKineticsBinned", ANDOR_CAMERA_TYPE_CLASSIC,
-                                                      [](AndorLibrary& sdk) {
-                                                          EXPECT_EQ(
-                                                              sdk.SetFastKineticsEx(
-                                                                  20, 4, 0.002f, ANDOR_READ_IMAGE, 2, 2, 30),
-                                                              DRV_SUCCESS);
-                                                          EXPECT_EQ(sdk.SetAcquisitionMode(
-                                                                        ANDOR_ACQUISITION_FAST_KINETICS),
-                                                                    DRV_SUCCESS);
-                                                      },
-                                                      4, Layout{Steps(0, 2, 512), Steps(30, 2, 10)}},
-                                             ModeCase{"FullVerticalBinning", ANDOR_CAMERA_TYPE_CLASSIC,
-                                                      [](AndorLibrary& sdk) {
-                                                          ReadMode(sdk, ANDOR_READ_FULL_VERTICAL_BINNING);
-                                                          Kinetics(sdk, 4);
-                                                      },
-                                                      4, Layout{Steps(0, 1, 1024), {0}}},
-                                             ModeCase{"SingleTrack", ANDOR_CAMERA_TYPE_CLASSIC,
-                                                      [](AndorLibrary& sdk) {
-                                                          EXPECT_EQ(sdk.SetSingleTrack(12, 5),
-                                                                    DRV_SUCCESS);  // rows 10 to 14
-                                                          ReadMode(sdk, ANDOR_READ_SINGLE_TRACK);
-                                                          Kinetics(sdk, 3);
-                                                      },
-                                                      3, Layout{Steps(0, 1, 1024), {9}}},
-                                             ModeCase{"MultiTrack", ANDOR_CAMERA_TYPE_CLASSIC,
-                                                      [](AndorLibrary& sdk) {
-                                                          int32_t bottom = 0, gap = 0;
-                                                          EXPECT_EQ(
-                                                              sdk.SetMultiTrack(3, 4, 10, &bottom, &gap),
-                                                              DRV_SUCCESS);
-                                                          EXPECT_EQ(bottom, 11);
-                                                          EXPECT_EQ(gap, 117);  // (256 - 10 - 3 * 4) / 2
-                                                          ReadMode(sdk, ANDOR_READ_MULTI_TRACK);
-                                                          Kinetics(sdk, 3);
-                                                      },
-                                                      3, Layout{Steps(0, 1, 1024), {10, 131, 252}}},
-                                             ModeCase{"RandomTracks", ANDOR_CAMERA_TYPE_IXON,
-                                                      [](AndorLibrary& sdk) {
-                                                          const int32_t tracks[] = {5, 9, 100, 120};
-                                                          EXPECT_EQ(sdk.SetRandomTracks(2, tracks),
-                                                                    DRV_SUCCESS);
-                                                          ReadMode(sdk, ANDOR_READ_RANDOM_TRACK);
-                                                          Kinetics(sdk, 6);
-                                                      },
-                                                      6, Layout{Steps(0, 1, 512), {4, 99}}},
-                                             ModeCase{"FlippedSubImage", ANDOR_CAMERA_TYPE_IXON,
-                                                      [](AndorLibrary& sdk) {
-                                                          EXPECT_EQ(sdk.SetImageFlip(1, 1), DRV_SUCCESS);
-                                                          EXPECT_EQ(sdk.SetImage(1, 1, 1, 8, 1, 4),
-                                                                    DRV_SUCCESS);
-                                                          Kinetics(sdk, 3);
-                                                      },
-                                                      3, Layout{Steps(7, -1, 8), Steps(3, -1, 4)}},
-                                             ModeCase{"FrameTransferSeries",
-                                                      ANDOR_CAMERA_TYPE_FIXED_TEMPERATURE_11,
-                                                      [](AndorLibrary& sdk) {
-                                                          EXPECT_EQ(sdk.SetFrameTransferMode(1), DRV_SUCCESS);
-                                                          Kinetics(sdk, 3);
-                                                      },
-                                                      3, Layout{Steps(0, 1, 658), Steps(0, 1, 496)}},
-                                             ModeCase{
-                                                 "RunTillAbort", ANDOR_CAMERA_TYPE_IXON,
-                                                 [](AndorLibrary& sdk) {
-                                                     EXPECT_EQ(sdk.SetImage(1, 1, 1, 64, 1, 64), DRV_SUCCESS);
-                                                     EXPECT_EQ(sdk.SetAcquisitionMode(
-                                                                   ANDOR_ACQUISITION_RUN_TILL_ABORT),
-                                                               DRV_SUCCESS);
-                                                     EXPECT_EQ(sdk.SetKineticCycleTime(0.05f), DRV_SUCCESS);
-                                                 },
-                                                 0, Layout{Steps(0, 1, 64), Steps(0, 1, 64)}}),
+// clang-format off
+const ModeCase kModeCases[] = {
+    {"SingleScanBinnedSubImage", ANDOR_CAMERA_TYPE_IXON,
+     [](AndorLibrary& sdk) { EXPECT_EQ(sdk.SetImage(2, 2, 11, 110, 21, 60), DRV_SUCCESS); },
+     1, {Steps(10, 2, 50), Steps(20, 2, 20)}},
+    {"KineticSeriesOfAccumulations", ANDOR_CAMERA_TYPE_CLASSIC,
+     [](AndorLibrary& sdk) {
+         Kinetics(sdk, 5);
+         EXPECT_EQ(sdk.SetNumberAccumulations(3), DRV_SUCCESS);
+         EXPECT_EQ(sdk.SetAccumulationCycleTime(0.1f), DRV_SUCCESS);
+         EXPECT_EQ(sdk.SetKineticCycleTime(0.5f), DRV_SUCCESS);
+     },
+     5, {Steps(0, 1, 1024), Steps(0, 1, 256), 3}},
+    {"FastKinetics", ANDOR_CAMERA_TYPE_IXON,
+     [](AndorLibrary& sdk) {
+         FastKinetics(sdk, 10, 5, 1, 100);
+         EXPECT_EQ(sdk.SetFKVShiftSpeed(1), DRV_SUCCESS);
+     },
+     5, {Steps(0, 1, 512), Steps(100, 1, 10)}},
+    {"FastKineticsBinned", ANDOR_CAMERA_TYPE_CLASSIC,
+     [](AndorLibrary& sdk) { FastKinetics(sdk, 20, 4, 2, 30); },
+     4, {Steps(0, 2, 512), Steps(30, 2, 10)}},
+    {"FullVerticalBinning", ANDOR_CAMERA_TYPE_CLASSIC,
+     [](AndorLibrary& sdk) {
+         ReadMode(sdk, ANDOR_READ_FULL_VERTICAL_BINNING);
+         Kinetics(sdk, 4);
+     },
+     4, {Steps(0, 1, 1024), {0}}},
+    {"SingleTrack", ANDOR_CAMERA_TYPE_CLASSIC,
+     [](AndorLibrary& sdk) {
+         EXPECT_EQ(sdk.SetSingleTrack(12, 5), DRV_SUCCESS);  // rows 10 to 14
+         ReadMode(sdk, ANDOR_READ_SINGLE_TRACK);
+         Kinetics(sdk, 3);
+     },
+     3, {Steps(0, 1, 1024), {9}}},
+    {"MultiTrack", ANDOR_CAMERA_TYPE_CLASSIC,
+     [](AndorLibrary& sdk) {
+         int32_t bottom = 0, gap = 0;
+         EXPECT_EQ(sdk.SetMultiTrack(3, 4, 10, &bottom, &gap), DRV_SUCCESS);
+         EXPECT_EQ(bottom, 11);
+         EXPECT_EQ(gap, 117);  // (256 - 10 - 3 * 4) / 2
+         ReadMode(sdk, ANDOR_READ_MULTI_TRACK);
+         Kinetics(sdk, 3);
+     },
+     3, {Steps(0, 1, 1024), {10, 131, 252}}},
+    {"RandomTracks", ANDOR_CAMERA_TYPE_IXON,
+     [](AndorLibrary& sdk) {
+         const int32_t tracks[] = {5, 9, 100, 120};
+         EXPECT_EQ(sdk.SetRandomTracks(2, tracks), DRV_SUCCESS);
+         ReadMode(sdk, ANDOR_READ_RANDOM_TRACK);
+         Kinetics(sdk, 6);
+     },
+     6, {Steps(0, 1, 512), {4, 99}}},
+    {"FlippedSubImage", ANDOR_CAMERA_TYPE_IXON,
+     [](AndorLibrary& sdk) {
+         EXPECT_EQ(sdk.SetImageFlip(1, 1), DRV_SUCCESS);
+         EXPECT_EQ(sdk.SetImage(1, 1, 1, 8, 1, 4), DRV_SUCCESS);
+         Kinetics(sdk, 3);
+     },
+     3, {Steps(7, -1, 8), Steps(3, -1, 4)}},
+    {"FrameTransferSeries", ANDOR_CAMERA_TYPE_FIXED_TEMPERATURE_11,
+     [](AndorLibrary& sdk) {
+         EXPECT_EQ(sdk.SetFrameTransferMode(1), DRV_SUCCESS);
+         Kinetics(sdk, 3);
+     },
+     3, {Steps(0, 1, 658), Steps(0, 1, 496)}},
+    {"RunTillAbort", ANDOR_CAMERA_TYPE_IXON,
+     [](AndorLibrary& sdk) {
+         EXPECT_EQ(sdk.SetImage(1, 1, 1, 64, 1, 64), DRV_SUCCESS);
+         EXPECT_EQ(sdk.SetAcquisitionMode(ANDOR_ACQUISITION_RUN_TILL_ABORT), DRV_SUCCESS);
+         EXPECT_EQ(sdk.SetKineticCycleTime(0.05f), DRV_SUCCESS);
+     },
+     0, {Steps(0, 1, 64), Steps(0, 1, 64)}},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Modes, AndorModeTest, ::testing::ValuesIn(kModeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AndorAcquisitionTest, TimingsFollowExposureCyclesFrameTransferAndShutter) {
