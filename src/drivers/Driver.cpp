@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/GuardedBuffer.h"
+#include "drivers/TraceRecord.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 
@@ -158,6 +159,25 @@ void Driver::EntryPointMissing(const wchar_t* format, const char* name) {
     wchar_t wide[kPathCapacity];
     AnsiToWide(wide, kPathCapacity, name ? name : "");
     StatusTextFormat(format ? format : kTextEntryPointMissing, wide);
+}
+
+// ---------------------------------------------------------------- trace connection
+
+bool Driver::TraceConnect() { return tracePipe_.Open(kTracePipeName); }
+
+void Driver::TraceSend(const void* record, uint32_t size) {
+    if (size > traceRecordMaximum_) return;
+    tracePipe_.Write(record, size);
+}
+
+void Driver::TraceDisconnect() { tracePipe_.Close(); }
+
+bool Driver::TraceConnected() const { return tracePipe_.Connected(); }
+
+void Driver::TraceLibrarySend() {
+    TraceLibraryRecord record;
+    TraceLibraryRecordBuild(libraryPath_, record);
+    TraceSend(&record, sizeof record);
 }
 
 // ---------------------------------------------------------------- path-value migration

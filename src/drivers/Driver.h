@@ -11,6 +11,7 @@
 #include "core/ModuleResources.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/Registry.h"
+#include "platform/TracePipe.h"
 
 namespace zyra {
 
@@ -28,7 +29,8 @@ public:
     // Registry texts and paths are read into buffers of this size.
     static constexpr size_t kPathCapacity = 260;
     static constexpr uint32_t kTraceRecordMaximum = 64000;
-    static constexpr intptr_t kInvalidHandle = -1;
+    // The capture tool's pipe.
+    static constexpr const char* kTracePipeName = "\\\\.\\pipe\\MorvaneCapture";
     // The driver-key access of the wrappers that use the plain legacy open.
     static constexpr uint32_t kDriverKeyLegacy = 0;
 
@@ -122,6 +124,17 @@ protected:
     bool CloseCommon(platform::DynamicLibrary& library);
     void LibraryPathFree();
 
+    // The trace connection of the tracing wrappers, on while a capture tool
+    // listens. Connect fails when none listens.
+    bool TraceConnect();
+    // Sends one record; nothing when not connected or larger than the maximum
+    // record size, and a failed send is dropped. Safe from any thread.
+    void TraceSend(const void* record, uint32_t size);
+    void TraceDisconnect();
+    bool TraceConnected() const;
+    // The library record for the library path.
+    void TraceLibrarySend();
+
     int cameraCount_ = 0;
     wchar_t statusText_[kStatusTextCapacity];
     char* libraryPath_ = nullptr;  // guarded buffer
@@ -132,10 +145,10 @@ protected:
     platform::RegistryKey migrationProductKey_ = nullptr;
     uint32_t migrationDisposition_ = 0;
     bool migrationCopied_ = false;
-    // The trace connection of the tracing wrappers.
-    intptr_t tracePipe_ = kInvalidHandle;
+    // The trace connection of the tracing wrappers: the pipe, with what the
+    // system needs to wait on a write (an event on Windows).
+    platform::TracePipe tracePipe_;
     uint32_t traceRecordMaximum_ = kTraceRecordMaximum;
-    intptr_t traceEvent_ = kInvalidHandle;
 
 private:
     template <class F>

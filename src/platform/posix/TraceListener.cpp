@@ -1,0 +1,166 @@
+#include "platform/TraceListener.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <new>
+
+#include "platform/SystemError.h"
+#include "platform/posix/TraceSocket.h"
+
+namespace zyra::platform {
+
+struct TraceListener::Impl {
+    int listening = -1;
+    int writers[kWritersMaximum];
+    size_t writerCount = 0;
+    size_t next = 0;  // the writer served first next time, so none is starved
+    sockaddr_un address{};
+    // The socket file made by Listen: Close removes only that one.
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kBacklog = 16;
+
+bool Fail(int error) {
+    LastErrorSet(static_cast<uint32_t>(error));
+    return false;
+}
+
+// Makes way for a new socket at address: a socket of the user's that nobody
+// serves any more is removed; anything else stays and refuses.
+bool StaleRemove(const sockaddr_un& address) {
+    struct stat status;
+    if (lstat(address.sun_path, &status) != 0) return errno == ENOENT ? true : Fail(errno);
+    if (!S_ISSOCK(status.st_mode) || status.st_uid != TraceUser()) return Fail(EEXIST);
+    int probe = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (probe < 0) return Fail(errno);
+    int connected = connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    int error = errno;
+    close(probe);
+    if (connected == 0 || error == EAGAIN) return Fail(EADDRINUSE);
+    if (error != ECONNREFUSED) return Fail(error);
+    if (unlink(address.sun_path) != 0 && errno != ENOENT) return Fail(errno);
+    return true;
+}
+
+int Remaining(Clock::time_point deadline) {
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+void WriterRemove(TraceListener::Impl& impl, size_t index) {
+    close(impl.writers[index]);
+    for (size_t i = index + 1; i < impl.writerCount; ++i) impl.writers[i - 1] = impl.writers[i];
+    --impl.writerCount;
+    if (impl.next >= impl.writerCount) impl.next = 0;
+}
+
+}  // namespace
+
+TraceListener::~TraceListener() { Close(); }
+
+bool TraceListener::Listen(const char* name) {
+    Close();
+    sockaddr_un address;
+    if (!TraceSocketAddress(name, true, &address) || !StaleRemove(address)) return false;
+    int listening = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    if (listening < 0) return Fail(errno);
+    struct stat status;
+    if (bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        int error = errno;
+        close(listening);
+        return Fail(error);
+    }
+    if (chmod(address.sun_path, 0600) != 0 || listen(listening, kBacklog) != 0 || lstat(address.sun_path, &status) != 0) {
+        int error = errno;
+        close(listening);
+        unlink(address.sun_path);
+        return Fail(error);
+    }
+    impl_ = new (std::nothrow) Impl;
+    if (impl_ == nullptr) {
+        close(listening);
+        unlink(address.sun_path);
+        return Fail(ENOMEM);
+    }
+    impl_->listening = listening;
+    impl_->address = address;
+    impl_->device = status.st_dev;
+    impl_->inode = status.st_ino;
+    return true;
+}
+
+TraceListener::Result TraceListener::Receive(void* buffer, size_t capacity, size_t* bytes, uint32_t timeoutMs) {
+    if (impl_ == nullptr) {
+        LastErrorSet(EBADF);
+        return Result::Failed;
+    }
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        pollfd states[1 + kWritersMaximum];
+        const size_t count = impl_->writerCount;
+        for (size_t i = 0; i < count; ++i) states[i] = {impl_->writers[i], POLLIN, 0};
+        states[count] = {impl_->listening, POLLIN, 0};
+        int ready = poll(states, count + 1, Remaining(deadline));
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            LastErrorSet(static_cast<uint32_t>(errno));
+            return Result::Failed;
+        }
+        if (ready == 0) return Result::Timeout;
+
+        bool removed = false;
+        for (size_t k = 0; k < count && !removed; ++k) {
+            const size_t i = (impl_->next + k) % count;
+            if (states[i].revents == 0) continue;
+            ssize_t received = recv(impl_->writers[i], buffer, capacity, MSG_TRUNC | MSG_DONTWAIT);
+            if (received > 0) {
+                impl_->next = (i + 1) % count;
+                *bytes = static_cast<size_t>(received);
+                return Result::Message;
+            }
+            if (received == 0 || (errno != EAGAIN && errno != EINTR)) {
+                WriterRemove(*impl_, i);
+                removed = true;
+            }
+        }
+        if (removed) continue;
+        if ((states[count].revents & POLLIN) != 0) {
+            int writer = accept4(impl_->listening, nullptr, nullptr, SOCK_CLOEXEC);
+            if (writer >= 0 && impl_->writerCount < kWritersMaximum) {
+                impl_->writers[impl_->writerCount++] = writer;
+            } else if (writer >= 0) {
+                close(writer);
+            }
+        }
+    }
+}
+
+void TraceListener::Close() {
+    if (impl_ == nullptr) return;
+    while (impl_->writerCount > 0) WriterRemove(*impl_, impl_->writerCount - 1);
+    close(impl_->listening);
+    struct stat status;
+    if (lstat(impl_->address.sun_path, &status) == 0 && status.st_dev == impl_->device && status.st_ino == impl_->inode) {
+        unlink(impl_->address.sun_path);
+    }
+    delete impl_;
+    impl_ = nullptr;
+}
+
+size_t TraceListener::Writers() const { return impl_ != nullptr ? impl_->writerCount : 0; }
+
+const char* TraceListener::Path() const { return impl_ != nullptr ? impl_->address.sun_path : ""; }
+
+}  // namespace zyra::platform

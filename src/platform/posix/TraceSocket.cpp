@@ -1,0 +1,87 @@
+#include "platform/posix/TraceSocket.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/SystemError.h"
+#include "platform/TracePipe.h"
+
+namespace zyra::platform {
+namespace {
+
+constexpr const char kPipePrefix[] = "\\\\.\\pipe\\";
+constexpr size_t kPipeNameMaximum = 64;
+
+std::atomic<TraceUserSource> g_userSource{nullptr};
+
+bool Fail(int error) {
+    LastErrorSet(static_cast<uint32_t>(error));
+    return false;
+}
+
+// The part after the prefix, when it can name a file of its own.
+const char* SocketName(const char* pipeName) {
+    if (pipeName == nullptr || std::strncmp(pipeName, kPipePrefix, sizeof kPipePrefix - 1) != 0) return nullptr;
+    const char* name = pipeName + sizeof kPipePrefix - 1;
+    size_t length = std::strlen(name);
+    if (length == 0 || length > kPipeNameMaximum || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0 ||
+        std::strpbrk(name, "/\\") != nullptr) {
+        return nullptr;
+    }
+    return name;
+}
+
+}  // namespace
+
+uint32_t TraceUser() {
+    TraceUserSource source = g_userSource.load();
+    return source != nullptr ? source() : static_cast<uint32_t>(geteuid());
+}
+
+void TraceUserSourceSet(TraceUserSource source) { g_userSource.store(source); }
+
+bool TraceFolderReady(const char* folder, bool create) {
+    struct stat status;
+    if (lstat(folder, &status) != 0) {
+        if (errno != ENOENT || !create) return Fail(errno);
+        if (mkdir(folder, 0700) == 0) {
+            // The mask may have taken bits that the check below insists on.
+            if (chmod(folder, 0700) != 0) return Fail(errno);
+        } else if (errno != EEXIST) {
+            return Fail(errno);
+        }
+        if (lstat(folder, &status) != 0) return Fail(errno);
+    }
+    if (!S_ISDIR(status.st_mode) || status.st_uid != TraceUser() || (status.st_mode & 07777) != 0700) {
+        return Fail(EACCES);
+    }
+    return true;
+}
+
+bool TraceSocketAddress(const char* pipeName, bool create, sockaddr_un* address) {
+    const char* name = SocketName(pipeName);
+    if (name == nullptr) return Fail(EINVAL);
+    std::memset(address, 0, sizeof *address);
+    address->sun_family = AF_UNIX;
+    char folder[sizeof address->sun_path];
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    int n;
+    if (runtime != nullptr && runtime[0] == '/') {
+        n = std::snprintf(folder, sizeof folder, "%s", runtime);
+    } else {
+        n = std::snprintf(folder, sizeof folder, "/tmp/zyra-%u", static_cast<unsigned>(TraceUser()));
+        if (n > 0 && static_cast<size_t>(n) < sizeof folder && !TraceFolderReady(folder, create)) return false;
+    }
+    if (n < 0 || static_cast<size_t>(n) >= sizeof folder) return Fail(ENAMETOOLONG);
+    n = std::snprintf(address->sun_path, sizeof address->sun_path, "%s/%s", folder, name);
+    if (n < 0 || static_cast<size_t>(n) >= sizeof address->sun_path) return Fail(ENAMETOOLONG);
+    return true;
+}
+
+}  // namespace zyra::platform

@@ -1,0 +1,245 @@
+#pragma once
+// What the trace and driver-thread tests share: wrappers over the test vendor
+// library written as the families write theirs (plain, ...Debug, ...Thread),
+// an in-process capture tool, and a fixture that gives each test its own
+// registry, pipe folder and documents folder.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CaptureListener.h"
+#include "RegistryFixture.h"
+#include "drivers/Driver.h"
+#include "drivers/DriverDebug.h"
+#include "drivers/DriverThread.h"
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "platform/TracePipe.h"
+#include "platform/Text.h"
+
+namespace tracetest {
+
+using Bytes = std::vector<unsigned char>;
+
+inline const std::string kFull = TEST_VENDOR_FULL_DIR;
+inline const std::string kPartial = TEST_VENDOR_PARTIAL_DIR;
+
+// The test library's entry points, one virtual operation each.
+class DriverTestVendor : public zyra::Driver {
+public:
+    DriverTestVendor() : Driver(&resources_) {}
+    ~DriverTestVendor() override { Close(); }
+
+    bool Open() override {
+        if (LibraryPath() != nullptr) Close();
+        if (!LibraryPathFind("Test_Driver_Path", "TestVnd32.dll", kDriverKeyLegacy)) return false;
+        if (!LibraryLoad(library_, L"Cannot load test driver (%s)!")) return false;
+        if (!EntryPointsResolve(library_, kTextEntryPointMissing,
+                                zyra::EntryPointSlot{"TestVendorInitialize", &initialize_},
+                                zyra::EntryPointSlot{"TestVendorCameraCount", &cameraCount_f_},
+                                zyra::EntryPointSlot{"TestVendorVersion", &version_},
+                                zyra::EntryPointSlot{"TestVendorShutdown", &shutdown_})) {
+            return false;
+        }
+        // The library keeps this address until it is unloaded, which may be
+        // after this wrapper is gone: it must outlive every wrapper.
+        unloaded_ = 7;
+        TestVendorInitialize(&unloaded_);
+        cameraCount_ = TestVendorCameraCount();
+        TestVendorVersion();
+        StatusTextSet(L"Working!");
+        return true;
+    }
+    bool Close() override { return CloseCommon(library_); }
+    bool CameraNameGet(int, wchar_t* buffer, int length) override {
+        zyra::platform::CopyWide(buffer, static_cast<size_t>(length), L"TestVendor");
+        return true;
+    }
+
+    virtual int TestVendorInitialize(int* unloaded) {
+        Ran();
+        return initialize_(unloaded);
+    }
+    virtual int TestVendorCameraCount() {
+        Ran();
+        return cameraCount_f_();
+    }
+    virtual int TestVendorVersion() {
+        Ran();
+        return version_();
+    }
+    virtual int TestVendorShutdown() {
+        Ran();
+        return shutdown_();
+    }
+
+    std::wstring Message() const {
+        wchar_t text[kStatusTextCapacity];
+        MessageGet(text, kStatusTextCapacity);
+        return text;
+    }
+    // The threads the vendor calls ran on, in order.
+    std::vector<uint32_t> Threads() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return threads_;
+    }
+    static int Unloaded() { return unloaded_; }
+
+private:
+    void Ran() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        threads_.push_back(zyra::platform::CurrentThreadId());
+    }
+
+    static inline zyra::ModuleResources resources_;
+    static inline int unloaded_ = 0;
+    zyra::platform::DynamicLibrary library_;
+    int (*initialize_)(int*) = nullptr;
+    int (*cameraCount_f_)() = nullptr;
+    int (*version_)() = nullptr;
+    int (*shutdown_)() = nullptr;
+    mutable std::mutex mutex_;
+    std::vector<uint32_t> threads_;
+};
+
+class DriverTestVendorDebug : public zyra::DriverDebug<DriverTestVendor, zyra::kTraceSourceTest> {
+public:
+    int TestVendorInitialize(int* unloaded) override {
+        return Traced<CallNumber("TestVendorInitialize")>(
+            [&] { return DriverTestVendor::TestVendorInitialize(unloaded); }, zyra::TraceOut(unloaded));
+    }
+    int TestVendorCameraCount() override {
+        return Traced<CallNumber("TestVendorCameraCount")>([&] { return DriverTestVendor::TestVendorCameraCount(); });
+    }
+    int TestVendorVersion() override {
+        return Traced<CallNumber("TestVendorVersion")>([&] { return DriverTestVendor::TestVendorVersion(); });
+    }
+    int TestVendorShutdown() override {
+        return Traced<CallNumber("TestVendorShutdown")>([&] { return DriverTestVendor::TestVendorShutdown(); });
+    }
+
+    bool Tracing() const { return TraceConnected(); }
+    void Send(const Bytes& record) { TraceSend(record.data(), static_cast<uint32_t>(record.size())); }
+};
+
+class DriverTestVendorThread : public zyra::DriverThread<DriverTestVendor> {
+public:
+    explicit DriverTestVendorThread(uint32_t affinityMask) : DriverThread(affinityMask) {}
+
+    int TestVendorInitialize(int* unloaded) override {
+        return OnThread(1, [&] { return DriverTestVendor::TestVendorInitialize(unloaded); });
+    }
+    int TestVendorCameraCount() override {
+        return OnThread(2, [&] { return DriverTestVendor::TestVendorCameraCount(); });
+    }
+    int TestVendorVersion() override {
+        return OnThread(3, [&] { return DriverTestVendor::TestVendorVersion(); });
+    }
+    int TestVendorShutdown() override {
+        return OnThread(4, [&] { return DriverTestVendor::TestVendorShutdown(); });
+    }
+};
+
+// The capture tool in-process: a thread takes every record as it comes.
+class Collector {
+public:
+    ~Collector() { Stop(); }
+
+    bool Start() {
+        if (!listener_.Start()) return false;
+        stop_ = false;
+        thread_ = std::thread([this] { Loop(); });
+        return true;
+    }
+    // Joins the thread and ends the listener: as if the tool had exited.
+    void Stop() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        listener_.Stop();
+    }
+    // The records once count of them have come (or what came within 10 s).
+    std::vector<Bytes> WaitFor(size_t count) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait_for(lock, std::chrono::seconds(10), [&] { return records_.size() >= count; });
+        return records_;
+    }
+    std::vector<Bytes> Records() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return records_;
+    }
+    // Whether the connected writers reach count within 10 s.
+    bool WritersReach(size_t count) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return writers_ == count; });
+    }
+
+private:
+    void Loop() {
+        while (!stop_) {
+            bool message = listener_.Next(10) == zyra::CaptureListener::Result::Message;
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (message) records_.emplace_back(listener_.Record(), listener_.Record() + listener_.Held());
+            writers_ = listener_.Writers();
+            changed_.notify_all();
+        }
+    }
+
+    zyra::CaptureListener listener_;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<Bytes> records_;
+    size_t writers_ = 0;
+};
+
+template <class T>
+T Field(const Bytes& record, size_t offset) {
+    T value{};
+    if (offset + sizeof value <= record.size()) std::memcpy(&value, record.data() + offset, sizeof value);
+    return value;
+}
+
+class TraceFixture : public RegistryFixture {
+protected:
+    void SetUp() override {
+        RegistryFixture::SetUp();
+        // The folder of mkdtemp is the user's with mode 0700, as a runtime folder is.
+        setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
+        documents_ = dir_ / "Documents";
+        std::filesystem::create_directory(documents_);
+        setenv("XDG_DOCUMENTS_DIR", documents_.c_str(), 1);
+        LibraryUse(kFull);
+    }
+    void TearDown() override {
+        collector_.Stop();
+        zyra::platform::TracePipeWaitLimitSet(zyra::platform::TracePipe::kWaitDefault);
+        zyra::platform::TraceUserSourceSet(nullptr);
+        zyra::platform::MessageBoxSinkSet(nullptr, nullptr);
+        unsetenv("XDG_RUNTIME_DIR");
+        unsetenv("XDG_DOCUMENTS_DIR");
+        RegistryFixture::TearDown();
+    }
+
+    // The folder the registry names for the test library; none: no value.
+    void LibraryUse(const std::string& folder) {
+        const std::string value =
+            folder.empty() ? "" : "\"Test_Driver_Path\"=\"" + RegistryFixture::Escaped(folder) + "\"\n";
+        Store("[HKEY_LOCAL_MACHINE\\Software\\Morvane\\ZYRA\\Driver]\n" + value + "\n");
+    }
+    std::string PipePath() const { return (dir_ / "MorvaneCapture").string(); }
+
+    std::filesystem::path documents_;
+    Collector collector_;
+};
+
+}  // namespace tracetest
