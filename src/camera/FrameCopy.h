@@ -13,13 +13,21 @@
 //   3        0       (w − 1 − x)·h + y               quarter turn counter-clockwise
 //   3        1       (h − 1 − y)·w + x               flipped top to bottom
 //
-// This is the hot path of every acquisition: it must not allocate.
+// Out-of-range arguments are normalised, never refused: rotation is taken
+// modulo 4 (−1 is 3), any nonzero mirror is 1, a negative shift is none and a
+// shift of 32 or more leaves 0. Frames of width or height below 1 copy
+// nothing.
+//
+// This is the hot path of every acquisition: it must not allocate, and it
+// runs near memory speed in every orientation (cache-blocked tiles, SSE2
+// where the target has it, streaming stores into large aligned frames).
 #include <cstdint>
 
 namespace zyra {
 
 void CopyFrame16(const uint16_t* source, uint16_t* destination, int width, int height, int rotation, int mirror);
-// 32-bit source pixels; each value shifted right by `shift` is stored as 16 bits.
+// 32-bit source pixels; each value shifted right by `shift` is stored as its
+// low 16 bits (higher bits are dropped, not saturated).
 void CopyFrame32(const uint32_t* source, uint16_t* destination, int width, int height, int rotation, int mirror,
                  int shift);
 
