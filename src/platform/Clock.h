@@ -12,5 +12,9 @@ void SleepMilliseconds(uint32_t milliseconds);
 // Test seam: when set, TickCount answers source() instead of the clock.
 using TickSource = uint32_t (*)();
 void TickSourceSet(TickSource source);
+// Test seam: when set, SleepMilliseconds hands the wait to sink instead of
+// sleeping (a simulated device then advances its own clock).
+using SleepSink = void (*)(uint32_t milliseconds);
+void SleepSinkSet(SleepSink sink);
 
 }  // namespace zyra::platform

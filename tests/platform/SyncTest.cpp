@@ -94,6 +94,11 @@ TEST(Clock, TickSourceSeamAndAffinity) {
     TickSourceSet([]() -> uint32_t { return 0xFFFFFFF0u; });
     EXPECT_EQ(TickCount(), 0xFFFFFFF0u);
     TickSourceSet(nullptr);
+    static uint32_t slept = 0;
+    SleepSinkSet([](uint32_t ms) { slept += ms; });
+    SleepMilliseconds(3000);
+    SleepSinkSet(nullptr);
+    EXPECT_EQ(slept, 3000u);
     uint32_t a = TickCount();
     SleepMilliseconds(2);
     EXPECT_GE(static_cast<uint32_t>(TickCount() - a), 1u);

@@ -9,6 +9,7 @@
 namespace zyra::platform {
 namespace {
 std::atomic<TickSource> g_tickSource{nullptr};
+std::atomic<SleepSink> g_sleepSink{nullptr};
 }
 
 uint32_t TickCount() {
@@ -22,11 +23,17 @@ uint32_t TickCount() {
 uint32_t CurrentThreadId() { return static_cast<uint32_t>(syscall(SYS_gettid)); }
 
 void SleepMilliseconds(uint32_t milliseconds) {
+    if (SleepSink sink = g_sleepSink.load(std::memory_order_acquire)) {
+        sink(milliseconds);
+        return;
+    }
     timespec ts{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
     while (nanosleep(&ts, &ts) != 0) {
     }
 }
 
 void TickSourceSet(TickSource source) { g_tickSource.store(source, std::memory_order_release); }
+
+void SleepSinkSet(SleepSink sink) { g_sleepSink.store(sink, std::memory_order_release); }
 
 }  // namespace zyra::platform
