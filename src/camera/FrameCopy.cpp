@@ -309,7 +309,7 @@ inline constexpr int kTileEdge = kStream ? 32 : 16;
 
 // Eight source rows `stride` apart from `from` land transposed in eight rows
 // `step` apart.
-template <bool kStream, class Source>
+template <class Source>
 ZYRA_ALWAYS_INLINE void Block(const Source& source, const typename Source::Pixel* from, ptrdiff_t stride,
                               uint16_t* to, ptrdiff_t step) {
     Vec t0, t1, t2, t3, t4, t5, t6, t7;
@@ -319,14 +319,14 @@ ZYRA_ALWAYS_INLINE void Block(const Source& source, const typename Source::Pixel
     source.Interleaved(from + 6 * stride, from + 7 * stride, t6, t7);
     const Vec u0 = Lo32(t0, t2), u1 = Hi32(t0, t2), u2 = Lo32(t1, t3), u3 = Hi32(t1, t3);
     const Vec u4 = Lo32(t4, t6), u5 = Hi32(t4, t6), u6 = Lo32(t5, t7), u7 = Hi32(t5, t7);
-    Put<kStream>(to, Lo64(u0, u4));
-    Put<kStream>(to + step, Hi64(u0, u4));
-    Put<kStream>(to + 2 * step, Lo64(u1, u5));
-    Put<kStream>(to + 3 * step, Hi64(u1, u5));
-    Put<kStream>(to + 4 * step, Lo64(u2, u6));
-    Put<kStream>(to + 5 * step, Hi64(u2, u6));
-    Put<kStream>(to + 6 * step, Lo64(u3, u7));
-    Put<kStream>(to + 7 * step, Hi64(u3, u7));
+    Store(to, Lo64(u0, u4));
+    Store(to + step, Hi64(u0, u4));
+    Store(to + 2 * step, Lo64(u1, u5));
+    Store(to + 3 * step, Hi64(u1, u5));
+    Store(to + 4 * step, Lo64(u2, u6));
+    Store(to + 5 * step, Hi64(u2, u6));
+    Store(to + 6 * step, Lo64(u3, u7));
+    Store(to + 7 * step, Hi64(u3, u7));
 }
 
 // Block offsets 0, 8, 16, … inside a span of n ≥ 8; a ragged end gets one
@@ -370,8 +370,8 @@ void Tile(const Source& source, uint16_t* destination, int w, int h, Layout layo
         uint16_t* const to = destination + size_t(r0 + (layout.flipRows ? 7 : 0)) * size_t(h) + c0;
         for (int br = 0; br < kEdge; br += 8)
             for (int bc = 0; bc < kEdge; bc += 8)
-                Block<false>(source, sourceRow(bc) + sourceColumn(br), stride,
-                             to + size_t(br) * size_t(h) + bc, step);
+                Block(source, sourceRow(bc) + sourceColumn(br), stride, to + size_t(br) * size_t(h) + bc,
+                      step);
         return;
     }
 
@@ -380,7 +380,7 @@ void Tile(const Source& source, uint16_t* destination, int w, int h, Layout layo
     uint16_t* const to = tile + (layout.flipRows ? 7 * kEdge : 0);
     for (int bc = 0; bc < tc; bc = kFull ? bc + 8 : NextBlock(bc, tc))
         for (int br = 0; br < tr; br = kFull ? br + 8 : NextBlock(br, tr))
-            Block<false>(source, sourceRow(bc) + sourceColumn(br), stride, to + br * kEdge + bc, step);
+            Block(source, sourceRow(bc) + sourceColumn(br), stride, to + br * kEdge + bc, step);
     for (int i = 0; i < tr; ++i) {
         const uint16_t* t = tile + i * kEdge;
         uint16_t* d = destination + size_t(r0 + i) * size_t(h) + c0;

@@ -16,7 +16,7 @@
 // Out-of-range arguments are normalised, never refused: rotation is taken
 // modulo 4 (−1 is 3), any nonzero mirror is 1, a negative shift is none and a
 // shift of 32 or more leaves 0. Frames of width or height below 1 copy
-// nothing.
+// nothing. Source and destination must not overlap.
 //
 // This is the hot path of every acquisition: it must not allocate, and it
 // runs near memory speed in every orientation (cache-blocked tiles, SSE2
