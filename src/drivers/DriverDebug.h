@@ -11,7 +11,8 @@
 //   }
 //
 // The call number comes from the family's table, and a record layout that
-// differs from the table's size does not compile.
+// differs from the table's size does not compile; an entry point the table
+// marks as not traced keeps its plain operation.
 #include <string_view>
 #include <type_traits>
 

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <new>
 
 #include "platform/SystemError.h"
@@ -74,25 +75,34 @@ bool TraceListener::Listen(const char* name) {
     Close();
     sockaddr_un address;
     if (!TraceSocketAddress(name, true, &address) || !StaleRemove(address)) return false;
+    // The socket is made ready under a name of this process's own and then
+    // linked to its name, so a writer never finds it half made, and a
+    // listener that started meanwhile is never replaced.
+    sockaddr_un making = address;
+    const int n = std::snprintf(making.sun_path, sizeof making.sun_path, "%s.%ld", address.sun_path,
+                                static_cast<long>(getpid()));
+    if (n < 0 || static_cast<size_t>(n) >= sizeof making.sun_path) return Fail(ENAMETOOLONG);
+    unlink(making.sun_path);
     int listening = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
     if (listening < 0) return Fail(errno);
+    if (bind(listening, reinterpret_cast<const sockaddr*>(&making), sizeof making) != 0) {
+        int error = errno;
+        close(listening);
+        return Fail(error);
+    }
     struct stat status;
-    if (bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        int error = errno;
-        close(listening);
-        return Fail(error);
+    bool ready = chmod(making.sun_path, 0600) == 0 && listen(listening, kBacklog) == 0 &&
+                 link(making.sun_path, address.sun_path) == 0 && lstat(address.sun_path, &status) == 0;
+    int error = errno == EEXIST ? EADDRINUSE : errno;
+    unlink(making.sun_path);
+    if (ready) {
+        impl_ = new (std::nothrow) Impl;
+        if (impl_ == nullptr) error = ENOMEM;
     }
-    if (chmod(address.sun_path, 0600) != 0 || listen(listening, kBacklog) != 0 || lstat(address.sun_path, &status) != 0) {
-        int error = errno;
-        close(listening);
-        unlink(address.sun_path);
-        return Fail(error);
-    }
-    impl_ = new (std::nothrow) Impl;
     if (impl_ == nullptr) {
+        if (ready) unlink(address.sun_path);
         close(listening);
-        unlink(address.sun_path);
-        return Fail(ENOMEM);
+        return Fail(error);
     }
     impl_->listening = listening;
     impl_->address = address;

@@ -91,7 +91,8 @@ void Drop(TracePipe::Impl& impl) {
 
 }  // namespace
 
-void TracePipeWaitLimitSet(uint32_t milliseconds) { g_waitLimit.store(milliseconds); }
+// A send timeout of 0 would mean no limit at all.
+void TracePipeWaitLimitSet(uint32_t milliseconds) { g_waitLimit.store(std::max<uint32_t>(milliseconds, 1)); }
 
 TracePipe::~TracePipe() { Close(); }
 
