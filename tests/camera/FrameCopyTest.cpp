@@ -6,31 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "OrientationMapping.h"
 #include "camera/FrameCopy.h"
 
 namespace zyra {
 namespace {
 
-// Destination element of source pixel (x, y), straight from the mapping table.
 size_t Mapped(int rotation, int mirror, size_t x, size_t y, size_t w, size_t h) {
-    switch (rotation * 2 + mirror) {
-        case 0:
-            return y * w + x;
-        case 1:
-            return x * h + y;
-        case 2:
-            return x * h + (h - 1 - y);
-        case 3:
-            return y * w + (w - 1 - x);
-        case 4:
-            return (h - 1 - y) * w + (w - 1 - x);
-        case 5:
-            return (w - 1 - x) * h + (h - 1 - y);
-        case 6:
-            return (w - 1 - x) * h + y;
-        default:
-            return (h - 1 - y) * w + x;
-    }
+    return reference::OrientedIndex(rotation, mirror, x, y, w, h);
 }
 
 struct Orientation {

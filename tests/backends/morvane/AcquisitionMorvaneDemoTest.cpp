@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "OrientationMapping.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -175,18 +177,8 @@ TEST_F(AcquisitionMorvaneDemoTest, EveryOrientationThroughTheReadout) {
     ASSERT_EQ(camera_.ROISet(2, 0, 6, 2), STATUS_NO_ERROR);
     constexpr int w = 5;
     constexpr int h = 3;
-    // Destination element of source (x, y) per (rotation, mirror).
     auto destination = [](int rotation, int mirror, int x, int y) {
-        switch (rotation * 2 + mirror) {
-            case 0: return y * w + x;
-            case 1: return x * h + y;
-            case 2: return x * h + (h - 1 - y);
-            case 3: return y * w + (w - 1 - x);
-            case 4: return (h - 1 - y) * w + (w - 1 - x);
-            case 5: return (w - 1 - x) * h + (h - 1 - y);
-            case 6: return (w - 1 - x) * h + y;
-            default: return (h - 1 - y) * w + x;
-        }
+        return static_cast<int>(zyra::reference::OrientedIndex(rotation, mirror, x, y, w, h));
     };
     for (int rotation = 0; rotation < 4; ++rotation) {
         for (int mirror = 0; mirror < 2; ++mirror) {
