@@ -3,7 +3,6 @@
 #include "camera/Camera.h"
 #include "core/GuardedBuffer.h"
 #include "core/HandleRegistry.h"
-#include "core/StatusText.h"
 #include "host/OperationCall.h"
 #include "platform/Text.h"
 
@@ -11,7 +10,7 @@ namespace zyra {
 
 namespace {
 
-constexpr size_t kTextCapacity = 520;
+constexpr size_t kValueCapacity = 520;  // ZYRASettingGet's value
 constexpr int kSettingGetUnwritten = 5000;  // what the value reads when the camera writes nothing
 
 struct StopTraces {
@@ -80,19 +79,11 @@ int32_t CameraOperations::AcquisitionEnd(OperationCall& call) {
 }
 
 int32_t CameraOperations::GetStatusText(OperationCall& call) {
-    const auto code = static_cast<Status>(call.Integer(1));
-    wchar_t text[kTextCapacity] = {};
-    Camera* camera = nullptr;
-    if (code != STATUS_XOP_INVALID_CAMERA_HANDLE && HostStatusText(code) != nullptr) {
-        platform::CopyWide(text, kTextCapacity, HostStatusText(code));
-    } else if (code == STATUS_XOP_INVALID_CAMERA_HANDLE ||
-               (camera = HandleRegistry::Instance().TranslateCamera(call.Integer(0))) == nullptr) {
-        platform::CopyWide(text, kTextCapacity, HostStatusText(STATUS_XOP_INVALID_CAMERA_HANDLE));
-    } else {
-        camera->GetStatusText(code, text, kTextCapacity);
-    }
     // The text goes into the variable the status parameter names.
-    if (const int32_t error = call.StoreText(2, text); error != xop::kErrorNone) return error;
+    const int32_t error =
+        call.StoreStatusText(2, static_cast<Status>(call.Integer(1)), STATUS_XOP_INVALID_CAMERA_HANDLE,
+                             [&call] { return HandleRegistry::Instance().TranslateCamera(call.Integer(0)); });
+    if (error != xop::kErrorNone) return error;
     call.Trace("ZYRACameraGetStatusText");
     return xop::kErrorNone;
 }
@@ -114,9 +105,9 @@ int32_t CameraOperations::SettingGet(OperationCall& call, Camera& camera) {
     wchar_t tag[OperationCall::kTextArgumentBytes + 1] = {};
     if (const int32_t error = call.TextArgument(1, tag); error != xop::kErrorNone) return error;
     if (tag[0] == 0) return call.Fail(STATUS_XOP_INVALID_PARAMETER, OperationCall::kStepArgument);
-    wchar_t value[kTextCapacity] = {};
-    platform::FormatWide(value, kTextCapacity, L"%d", kSettingGetUnwritten);
-    if (const Status status = camera.SettingGet(tag, value, kTextCapacity); status != STATUS_NO_ERROR)
+    wchar_t value[kValueCapacity] = {};
+    platform::FormatWide(value, kValueCapacity, L"%d", kSettingGetUnwritten);
+    if (const Status status = camera.SettingGet(tag, value, kValueCapacity); status != STATUS_NO_ERROR)
         return call.Fail(status, OperationCall::kStepCall);
     if (const int32_t error = call.StoreText(2, value); error != xop::kErrorNone) return error;
     return call.Succeed();

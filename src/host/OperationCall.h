@@ -11,9 +11,11 @@
 #include <cstdint>
 
 #include "core/Status.h"
+#include "core/StatusText.h"
 #include "host/Operation.h"
 #include "host/OperationResults.h"
 #include "host/ParameterBlock.h"
+#include "platform/Text.h"
 
 namespace zyra {
 
@@ -30,6 +32,7 @@ public:
     };
     // Room for a text argument, terminator excluded.
     static constexpr size_t kTextArgumentBytes = 260;
+    static constexpr size_t kStatusTextCapacity = 520;
 
     OperationCall(const Operation& operation, int number, const void* block);
     OperationCall(const OperationCall&) = delete;
@@ -47,6 +50,22 @@ public:
     int32_t StoreText(size_t parameter, const wchar_t* text);
     // A string parameter into wide[kTextArgumentBytes + 1]; 0 or the host error.
     int32_t TextArgument(size_t parameter, wchar_t* wide);
+
+    // What both status-text operations store: the operation layer's text for
+    // its own codes; the text of the handle's kind (invalidHandle) for that
+    // code or when translate finds no object; otherwise the object's text.
+    template <class Translate>
+    int32_t StoreStatusText(size_t parameter, Status code, Status invalidHandle, Translate translate) {
+        wchar_t text[kStatusTextCapacity] = {};
+        if (code != invalidHandle && HostStatusText(code) != nullptr) {
+            platform::CopyWide(text, kStatusTextCapacity, HostStatusText(code));
+        } else if (auto* object = code == invalidHandle ? nullptr : translate(); object == nullptr) {
+            platform::CopyWide(text, kStatusTextCapacity, HostStatusText(invalidHandle));
+        } else {
+            object->GetStatusText(code, text, kStatusTextCapacity);
+        }
+        return StoreText(parameter, text);
+    }
 
     // The exit trace with name, without touching the status.
     void Trace(const char* name) const;

@@ -24,8 +24,8 @@ using P = const ParameterBlock&;
 using R = OperationResults&;
 using Row = Operation;
 
-template <auto Method>
-constexpr auto Call = &MechanicalCall<Method>::Run;
+template <auto Method, size_t TextCapacity = OperationResults::kTextCapacity>
+constexpr auto Call = &MechanicalCall<Method, TextCapacity>::Run;
 
 constexpr Operation::CameraCheck kOpen = &Camera::RequireOpen;
 constexpr Operation::CameraCheck kIdle = &Camera::RequireIdle;
@@ -35,6 +35,7 @@ constexpr Operation::CameraCheck kRunning = &Camera::RequireRunning;
 
 // Names are read into 260 characters; every other text into 520.
 constexpr size_t kNameCapacity = 260;
+static_assert(kNameCapacity == Session::kNameCapacity);
 
 // The templates are the host language's syntax of these operations: users'
 // procedures are written against them, letter for letter.
@@ -54,23 +55,16 @@ constexpr Operation kOperations[] = {
     Row::Mechanical("ZYRAGetCameraCount number:zyra_handle,varName:count_name,varName:status",
                     Call<&Session::CameraCount>),
     Row::Mechanical("ZYRAGetCameraName number:zyra_handle,number:index,varName:camera_name,varName:status",
-                    [](Session& s, P p, R r) -> Status { return s.CameraName(p.Integer(1), r.Text(), kNameCapacity); }),
+                    Call<&Session::CameraName, kNameCapacity>),
     Row::Handled("ZYRASettingsRestoreCamera number:zyra_handle,varName:camera_handle_name,varName:status",
                  SessionOperations::SettingsRestoreCamera),
     Row::Own("ZYRACameraClose number:camera_handle", CameraOperations::CameraClose),
     Row::Mechanical("ZYRASettingsSaveCamera number:camera_handle,varName:status", kIdle,
                     [](Camera& c, P, R) -> Status { return SettingsFileSave(c); }),
     Row::Mechanical("ZYRACameraIsVendor number:camera_handle,number:vendor,varName:is_vendor_name,varName:status",
-                    kOpen,
-                    [](Camera& c, P p, R r) -> Status {
-                        r.Put(c.CameraIsVendor(p.Integer(1)));
-                        return STATUS_NO_ERROR;
-                    }),
+                    kOpen, Call<&Camera::CameraIsVendor>),
     Row::Mechanical("ZYRACameraGetName number:camera_handle,varName:value_name,varName:status", kOpen,
-                    [](Camera& c, P, R r) -> Status {
-                        c.CameraGetName(r.Text(), kNameCapacity);
-                        return STATUS_NO_ERROR;
-                    }),
+                    Call<&Camera::CameraGetName, kNameCapacity>),
     Row::Mechanical("ZYRADialogCamera number:camera_handle,varName:canceled_name,varName:status", kIdle,
                     Call<&Camera::DialogCamera>),
     Row::Mechanical("ZYRADialogImage number:camera_handle,varName:canceled_name,varName:status", kIdle,
@@ -101,11 +95,7 @@ constexpr Operation kOperations[] = {
                     Call<&Camera::ShutterSet>),
     Row::Mechanical("ZYRAShutterModeAvailable number:camera_handle,number:mode,varName:available_name,"
                     "varName:status",
-                    kIdle,
-                    [](Camera& c, P p, R r) -> Status {
-                        r.Put(c.ShutterModeAvailable(p.Integer(1)));
-                        return STATUS_NO_ERROR;
-                    }),
+                    kIdle, Call<&Camera::ShutterModeAvailable>),
     Row::Mechanical("ZYRAROIClear number:camera_handle,varName:status", kIdle, Call<&Camera::ROIClear>),
     Row::Mechanical("ZYRASensorGetParameters number:camera_handle,varName:x_name,varName:y_name,"
                     "varName:pixel_depth_name,varName:status",
@@ -121,9 +111,7 @@ constexpr Operation kOperations[] = {
     Row::Mechanical("ZYRAGainGetCount number:camera_handle,varName:count_name,varName:status", kIdle,
                     Call<&Camera::GainGetCount>),
     Row::Mechanical("ZYRAGainGet number:camera_handle,number:index,varName:gain_name,varName:status", kIdle,
-                    [](Camera& c, P p, R r) -> Status {
-                        return c.GainGet(p.Integer(1), r.Text(), OperationResults::kTextCapacity);
-                    }),
+                    Call<&Camera::GainGet>),
     Row::Mechanical("ZYRAGainSet number:camera_handle,number:index,varName:status", kIdle, Call<&Camera::GainSet>),
     Row::Mechanical("ZYRAGainGetCurrent number:camera_handle,varName:gain_name,varName:status", kIdle,
                     [](Camera& c, P, R r) -> Status {
@@ -133,9 +121,7 @@ constexpr Operation kOperations[] = {
     Row::Mechanical("ZYRAModeGetCount number:camera_handle,varName:count_name,varName:status", kIdle,
                     Call<&Camera::ModeGetCount>),
     Row::Mechanical("ZYRAModeGet number:camera_handle,number:index,varName:mode_name,varName:status", kIdle,
-                    [](Camera& c, P p, R r) -> Status {
-                        return c.ModeGet(p.Integer(1), r.Text(), OperationResults::kTextCapacity);
-                    }),
+                    Call<&Camera::ModeGet>),
     Row::Mechanical("ZYRAModeSet number:camera_handle,number:index,varName:status", kIdle, Call<&Camera::ModeSet>),
     Row::Mechanical("ZYRAModeGetCurrent number:camera_handle,varName:mode_name,varName:status", kIdle,
                     Call<&Camera::ModeGetCurrent>),
@@ -151,11 +137,7 @@ constexpr Operation kOperations[] = {
     Row::Mechanical("ZYRATriggerSet number:camera_handle,number:mode,varName:status", kIdle,
                     Call<&Camera::TriggerSet>),
     Row::Mechanical("ZYRATriggerModeAvailable number:camera_handle,number:mode,varName:available,varName:status",
-                    kIdle,
-                    [](Camera& c, P p, R r) -> Status {
-                        r.Put(c.TriggerModeAvailable(p.Integer(1)));
-                        return STATUS_NO_ERROR;
-                    }),
+                    kIdle, Call<&Camera::TriggerModeAvailable>),
     Row::Own("ZYRAAcquisitionAbort number:camera_handle", CameraOperations::AcquisitionAbort),
     Row::Mechanical("ZYRAAcquisitionBeginContinuous number:camera_handle,varName:status", kUnlocked,
                     Call<&Camera::AcquisitionBeginContinuous>),
@@ -178,9 +160,7 @@ constexpr Operation kOperations[] = {
     Row::Own("ZYRACameraGetStatusText number:camera_handle,number:error,varName:status",
              CameraOperations::GetStatusText),
     Row::Mechanical("ZYRACameraServiceGet number:camera_handle,varName:information,varName:status", kOpen,
-                    [](Camera& c, P, R r) -> Status {
-                        return c.CameraServiceGet(r.Text(), OperationResults::kTextCapacity);
-                    })
+                    Call<&Camera::CameraServiceGet>)
         .Traced("ZYRAServiceGet"),
     Row::Mechanical("ZYRARotateReset number:camera_handle,varName:status", kIdle, Call<&Camera::RotateReset>),
     Row::Mechanical("ZYRARotateSet number:camera_handle,number:count,varName:status", kIdle,

@@ -3,16 +3,10 @@
 #include "camera/Camera.h"
 #include "core/HandleRegistry.h"
 #include "core/Session.h"
-#include "core/StatusText.h"
 #include "host/HostLink.h"
 #include "host/OperationCall.h"
-#include "platform/Text.h"
 
 namespace zyra {
-
-namespace {
-constexpr size_t kStatusTextCapacity = 520;
-}  // namespace
 
 int32_t SessionOperations::Open(OperationCall& call) {
     auto* session = new Session(xop::GetXOPModule(), xop::GetIgorClientHWND(), xop::GetIgorModule());
@@ -43,18 +37,8 @@ int32_t SessionOperations::Close(OperationCall& call) {
 }
 
 int32_t SessionOperations::GetStatusText(OperationCall& call) {
-    const auto code = static_cast<Status>(call.Integer(1));
-    wchar_t text[kStatusTextCapacity] = {};
-    Session* session = nullptr;
-    if (code > STATUS_XOP_INVALID_SESSION_HANDLE && HostStatusText(code) != nullptr) {
-        platform::CopyWide(text, kStatusTextCapacity, HostStatusText(code));
-    } else if (code == STATUS_XOP_INVALID_SESSION_HANDLE ||
-               (session = HandleRegistry::Instance().TranslateSession(call.Integer(0))) == nullptr) {
-        platform::CopyWide(text, kStatusTextCapacity, HostStatusText(STATUS_XOP_INVALID_SESSION_HANDLE));
-    } else {
-        session->GetStatusText(code, text, kStatusTextCapacity);
-    }
-    return call.StoreText(2, text);
+    return call.StoreStatusText(2, static_cast<Status>(call.Integer(1)), STATUS_XOP_INVALID_SESSION_HANDLE,
+                                [&call] { return HandleRegistry::Instance().TranslateSession(call.Integer(0)); });
 }
 
 int32_t SessionOperations::CameraOpen(OperationCall& call, Session& session) {

@@ -209,13 +209,17 @@ TEST_F(FrameTransfer, WhenFramesCanBeRead) {
     EXPECT_LT(Value("elapsed"), 60000);
     ASSERT_EQ(Call("ZYRAAcquisitionEnd", {Num(camera)}), 0);
 
-    // Focus frames are read while running, and not once stopped.
-    ASSERT_EQ(Status("ZYRAAcquisitionBeginFocus", {Num(camera)}), 0);
-    ASSERT_EQ(Status("ZYRAAcquisitionStart", {Num(camera)}), 0);
-    ASSERT_EQ(Status("ZYRAAcquisitionFramesAvailable", {Num(camera), Var("frames")}), 0);
-    EXPECT_EQ(Read(1, "focus"), 0);
-    ASSERT_EQ(Call("ZYRAAcquisitionStop", {Num(camera)}), 0);
-    EXPECT_EQ(Read(1, "focus"), 8);
+    // Continuous and focus frames are read while running, and not once stopped.
+    for (const char* begin : {"ZYRAAcquisitionBeginContinuous", "ZYRAAcquisitionBeginFocus"}) {
+        ASSERT_EQ(Status(begin, {Num(camera)}), 0) << begin;
+        ASSERT_EQ(Status("ZYRAAcquisitionStart", {Num(camera)}), 0);
+        ASSERT_EQ(Status("ZYRAAcquisitionFramesAvailable", {Num(camera), Var("frames")}), 0);
+        EXPECT_EQ(Read(1, "streamed"), 0) << begin;
+        EXPECT_EQ(Pixels("streamed")[9], 9) << begin;
+        ASSERT_EQ(Call("ZYRAAcquisitionStop", {Num(camera)}), 0);
+        EXPECT_EQ(Read(1, "streamed"), 8) << begin;
+        ASSERT_EQ(Call("ZYRAAcquisitionEnd", {Num(camera)}), 0);
+    }
 }
 
 // The wave cannot move while the camera writes into it, and afterwards it is

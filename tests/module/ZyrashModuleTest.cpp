@@ -155,8 +155,9 @@ TEST_F(Zyrash, TheDemonstrationScript) {
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.err, "");
     for (const char* line : {"cameras found:\n1\nthe first:\nMorvaneCorporationDemonstration\n",
-                             "frame x, y, bytes:\n200\n150\n60000\n", "sequence frames read, status:\n1\n0\n",
+                             "frame x, y, bytes:\n200\n150\n60000\n", "sequence frames read, status:\n1\n0\nframe type=80 dims=200,150\n",
                              "focus frames read, status, milliseconds since the start:\n3\n0\n",
+                             "focus type=80 dims=200,150,3\n",
                              "settings saved, status:\n0\n"})
         EXPECT_NE(outcome.out.find(line), std::string::npos) << line << "\n" << outcome.out;
     EXPECT_NE(FileText(sandbox.SettingsFile()).find("<MorvaneCorporationDemonstration>"), std::string::npos);
