@@ -1,6 +1,7 @@
 // Camera operations through the loaded module: the state checks, the
 // argument checks, stopping and ending, and what the mechanical handlers
 // store.
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -161,6 +162,21 @@ TEST_F(CameraOperations, StopAbortAndEnd) {
     EXPECT_EQ(Call("ZYRAAcquisitionAbort", {Num(aborted)}), 0);
     EXPECT_EQ(Status("ZYRAAcquisitionFramesAvailable", {Num(aborted), Var("frames")}), 8);
     EXPECT_NE(Trace().find("Exiting function ZYRAAcquisitionAbort.\n"), std::string::npos);
+}
+
+// Texts cross to the host through buffers of the host's memory.
+TEST_F(CameraOperations, NoMemoryForATextIsHostError1) {
+    const int32_t camera = CameraIn(1);
+    host->Vars().SetNumber("status", -1);
+    host->Heap().SetLimit(host->Heap().LiveBytes());
+    EXPECT_EQ(Call("ZYRASettingsGet", {Num(camera), Var("settings"), Var("status")}), zyra::xop::kErrorNoMemory);
+    EXPECT_EQ(Call("ZYRACameraGetName", {Num(camera), Var("name"), Var("status")}), zyra::xop::kErrorNoMemory);
+    host->Heap().SetLimit(SIZE_MAX);
+    EXPECT_EQ(Value("status"), -1);
+    EXPECT_FALSE(Exists("settings"));
+    EXPECT_FALSE(Exists("name"));
+    EXPECT_EQ(Status("ZYRASettingsGet", {Num(camera), Var("settings")}), 0);
+    EXPECT_EQ(host->Heap().LivePointers(), 0u);
 }
 
 TEST_F(CameraOperations, MechanicalHandlersStoreWhatTheCameraAnswers) {

@@ -22,7 +22,7 @@ std::string Quote(const std::string& text) {
     return quoted + "'";
 }
 
-class Zyrash : public ::testing::Test {
+class ZyrashModule : public ::testing::Test {
 protected:
     // zyrash with its default module, in the sandbox's environment. A script
     // that stops at an error leaves its session open, as a host that quits
@@ -53,14 +53,14 @@ protected:
     Sandbox sandbox;
 };
 
-TEST_F(Zyrash, ListsTheOperationsOfItsDefaultModule) {
+TEST_F(ZyrashModule, ListsTheOperationsOfItsDefaultModule) {
     const Outcome outcome = Run({"--list"});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.out, kOperationList);
     EXPECT_EQ(outcome.err, "");
 }
 
-TEST_F(Zyrash, AScriptedSession) {
+TEST_F(ZyrashModule, AScriptedSession) {
     const Outcome outcome = Run({},
                                 "Variable zyra, cam, status, bytes, x, y, frames, elapsed, count\n"
                                 "ZYRAOpen zyra, status\n"
@@ -120,7 +120,7 @@ TEST_F(Zyrash, AScriptedSession) {
     EXPECT_EQ(Occurrences(trace, "Exiting function ZYRAAcquisitionEnd.\n"), 1u) << trace;
 }
 
-TEST_F(Zyrash, HostErrorsEndTheScript) {
+TEST_F(ZyrashModule, HostErrorsEndTheScript) {
     const std::string open =
         "Variable zyra, cam, status = -1\n"
         "ZYRAOpen zyra, status\n";
@@ -150,7 +150,7 @@ TEST_F(Zyrash, HostErrorsEndTheScript) {
     EXPECT_EQ(outcome.out, "0\n");
 }
 
-TEST_F(Zyrash, TheDemonstrationScript) {
+TEST_F(ZyrashModule, TheDemonstrationScript) {
     const Outcome outcome = Run({ZYRA_DEMO_SCRIPT});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.err, "");
