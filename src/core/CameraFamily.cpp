@@ -1,5 +1,8 @@
 #include "core/CameraFamily.h"
 
+#include "backends/andor/DriverAndor.h"
+#include "backends/andor/DriverAndorDebug.h"
+#include "backends/andor/DriverAndorThread.h"
 #include "backends/morvane/CameraMorvaneDemo.h"
 #include "backends/morvane/DriverMorvaneDemo.h"
 #include "core/CameraFamilyDriverMissing.h"
@@ -25,6 +28,12 @@ Driver* MissingCamcorder(const ModuleResources* resources) {
                                          L"Could not create the Filter Graph Builder.");
 }
 
+Driver* AndorDriver(const ModuleResources* resources) { return new DriverAndor(resources); }
+Driver* AndorDriverTracing(const ModuleResources* resources) { return new DriverAndorDebug(resources); }
+Driver* AndorDriverThreaded(const ModuleResources* resources, uint32_t affinity) {
+    return new DriverAndorThread(affinity, resources);
+}
+
 Driver* MorvaneDriver(const ModuleResources* resources) { return new DriverMorvaneDemo(resources); }
 
 Camera* MorvaneCamera(const CameraCreation& c) {
@@ -33,7 +42,7 @@ Camera* MorvaneCamera(const CameraCreation& c) {
 
 constexpr CameraFamily kFamilies[kCameraFamilyCount] = {
     {FAMILY_ANDOR, L"Andor Technology", L"AndorTechnology", 0, 1, &Driver::IsDriverAndor,
-     MissingWithLibrary<kLibraryAndor, kExplicitRights>, nullptr, nullptr, nullptr},
+     AndorDriver, AndorDriverTracing, AndorDriverThreaded, nullptr},
     {FAMILY_AVT, L"AVT", nullptr, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
     {FAMILY_PCO_SENSICAM, L"PCO Sensicam", L"CookePCOSensicam", 2, 2, &Driver::IsDriverCookePCOSensicam,
      MissingWithLibrary<kLibraryCookePCOSensicam>, nullptr, nullptr, nullptr},

@@ -19,7 +19,8 @@ const wchar_t* const kDemoBlock =
 
 // The driver texts of an empty registry, in catalogue order.
 const wchar_t* const kEmptyRegistryTexts[kCameraFamilyCount] = {
-    L"Cannot load Andor driver (Atmcd32d.dll)!",
+    // Andor migrates the path values first, which needs the maker key.
+    L"Failed in updating the registry!",
     L"Not supported.",
     L"Cannot load PCO Sensicam driver (senntcam.dll)!",
     L"Cannot load PCO Sensicam driver (SC2_Cam.dll)!",

@@ -46,7 +46,7 @@ TEST_F(SessionOpen, CameraStringsSelectTheirFamilies) {
         {L"SciMeasure", STATUS_DRIVER_ACCESS_FAILED,
          L"ZYRA: cannot access the low level driver. Cannot load EDT driver (pdvlib.dll)!"},
         {L"AndorTechnology", STATUS_DRIVER_ACCESS_FAILED,
-         L"ZYRA: cannot access the low level driver. Cannot load Andor driver (Atmcd32d.dll)!"},
+         L"ZYRA: cannot access the low level driver. Failed in updating the registry!"},
         {L"QImagingQCam,0", STATUS_DRIVER_ACCESS_FAILED, nullptr},
         {L"DVCCompany,0", STATUS_DRIVER_ACCESS_FAILED, nullptr},
         {L"SpectralInstrumentsPDCI,19200", STATUS_DRIVER_ACCESS_FAILED,

@@ -1,0 +1,129 @@
+#include "AndorFixture.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "platform/Registry.h"
+
+namespace zyra::test {
+
+platform::DynamicLibrary* AndorFixture::library_ = nullptr;
+AndorControl AndorFixture::sim_;
+
+namespace {
+
+// The device's clock for the sleep seam, which takes a plain function.
+ZyraSimAndor_ClockAdvanceProc g_clockAdvance = nullptr;
+
+template <class F>
+void Find(const platform::DynamicLibrary& library, const char* name, F& target) {
+    target = reinterpret_cast<F>(library.Find(name));
+    ASSERT_NE(target, nullptr) << name;
+}
+
+void ClockSink(uint32_t milliseconds) {
+    if (g_clockAdvance != nullptr) g_clockAdvance(milliseconds);
+}
+
+}  // namespace
+
+void AndorFixture::SetUpTestSuite() {
+    library_ = new platform::DynamicLibrary;
+    ASSERT_TRUE(library_->Load(ANDOR_SIMULATOR_PATH));
+#define ZYRA_FIND(name) Find(*library_, "ZyraSimAndor_" #name, sim_.name);
+    ZYRA_FIND(Reset)
+    ZYRA_FIND(CameraSet)
+    ZYRA_FIND(FailNext)
+    ZYRA_FIND(FailNone)
+    ZYRA_FIND(CallCount)
+    ZYRA_FIND(CallCountNamed)
+    ZYRA_FIND(CallGet)
+    ZYRA_FIND(CallLogClear)
+    ZYRA_FIND(ClockAdvance)
+    ZYRA_FIND(ClockMilliseconds)
+    ZYRA_FIND(ClockStepPerCall)
+    ZYRA_FIND(AcquisitionFault)
+    ZYRA_FIND(CircularBufferSet)
+#undef ZYRA_FIND
+}
+
+void AndorFixture::TearDownTestSuite() {
+    delete library_;
+    library_ = nullptr;
+}
+
+std::string AndorFixture::SimulatorFolder() {
+    return std::filesystem::path(ANDOR_SIMULATOR_PATH).parent_path().string();
+}
+
+void AndorFixture::SetUp() {
+    char pattern[] = "/tmp/zyra-andor-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    setenv("ZYRA_REGISTRY", (dir_ / "registry.reg").c_str(), 1);
+    platform::RegistryStoreSet(nullptr);
+    // The folder of mkdtemp is the user's with mode 0700, as a runtime folder is.
+    setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
+    std::filesystem::create_directory(dir_ / "Documents");
+    setenv("XDG_DOCUMENTS_DIR", (dir_ / "Documents").c_str(), 1);
+    std::filesystem::create_directory(dir_ / "appdata");
+    setenv("XDG_CONFIG_HOME", (dir_ / "appdata").c_str(), 1);
+    RegistryWrite(SimulatorFolder());
+    sim_.Reset();
+    g_clockAdvance = sim_.ClockAdvance;
+    platform::SleepSinkSet(ClockSink);
+    platform::MessageBoxSinkSet([](const wchar_t*, const wchar_t*, uint32_t, void*) {}, nullptr);
+}
+
+void AndorFixture::TearDown() {
+    platform::SleepSinkSet(nullptr);
+    platform::MessageBoxSinkSet(nullptr, nullptr);
+    sim_.Reset();
+    platform::RegistryStoreSet(nullptr);
+    unsetenv("ZYRA_REGISTRY");
+    unsetenv("XDG_RUNTIME_DIR");
+    unsetenv("XDG_DOCUMENTS_DIR");
+    unsetenv("XDG_CONFIG_HOME");
+    std::filesystem::remove_all(dir_);
+}
+
+void AndorFixture::RegistryWrite(const std::string& andorPath, bool driverKey) {
+    std::string escaped;
+    for (char c : andorPath) {
+        if (c == '\\' || c == '"') escaped += '\\';
+        escaped += c;
+    }
+    std::ofstream out(dir_ / "registry.reg", std::ios::binary | std::ios::trunc);
+    // The maker key with its product key: the path migration then has nothing to copy.
+    out << "Windows Registry Editor Version 5.00\n\n"
+        << "[HKEY_LOCAL_MACHINE\\Software\\Morvane]\n\n[HKEY_LOCAL_MACHINE\\Software\\Morvane\\ZYRA]\n\n";
+    if (driverKey) {
+        out << "[HKEY_LOCAL_MACHINE\\Software\\Morvane\\ZYRA\\Driver]\n";
+        if (!andorPath.empty()) out << "\"Andor_Driver_Path\"=\"" << escaped << "\"\n";
+        out << "\n";
+    }
+}
+
+std::vector<AndorCall> AndorFixture::Calls(size_t from) const {
+    std::vector<AndorCall> calls;
+    const size_t count = sim_.CallCount();
+    for (size_t i = from; i < count; ++i) {
+        char text[512];
+        uint32_t thread = 0;
+        if (sim_.CallGet(i, text, sizeof text, &thread, nullptr) < 0) break;
+        calls.push_back({text, thread});
+    }
+    return calls;
+}
+
+std::vector<std::string> AndorFixture::CallsNamed(const std::string& entryPoint, size_t from) const {
+    std::vector<std::string> texts;
+    for (const AndorCall& call : Calls(from)) {
+        if (call.text.compare(0, entryPoint.size() + 1, entryPoint + "(") == 0) texts.push_back(call.text);
+    }
+    return texts;
+}
+
+}  // namespace zyra::test
