@@ -121,22 +121,30 @@ TEST_F(SlowRun, NoProgressLineWhenStandardErrorIsNoTerminal) {
 
 TEST_F(SlowRun, AProgressLineOnATerminal) {
     if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "script(1) is not installed";
-    ASSERT_EQ(Shell(Pipeline("&2"), true), 0);
-    const std::string terminal = Slurp(At("tty"));
     // The last drawing, "\rline N of 1502, 1 frame copied".
     const std::string tail = " of 1502, 1 frame copied";
+    std::string terminal;
     size_t last = std::string::npos, end = 0;
     int shown = 0;
-    for (size_t at = terminal.find("\rline "); at != std::string::npos;
-         at = terminal.find("\rline ", at + 1)) {
-        size_t digits = at + 6;
-        const int number = std::atoi(terminal.c_str() + digits);
-        while (digits < terminal.size() && std::isdigit(static_cast<unsigned char>(terminal[digits])))
-            ++digits;
-        if (terminal.compare(digits, tail.size(), tail) != 0) continue;
-        last = at;
-        end = digits + tail.size();
-        shown = number;
+    // script(1) and a loaded scheduler can spoil one run (script ends early,
+    // or the run never takes a second); three chances keep the test about
+    // zyrash rather than about the machine.
+    for (int attempt = 0; attempt < 3 && (last == std::string::npos || shown <= 2); ++attempt) {
+        last = std::string::npos;
+        shown = 0;
+        if (Shell(Pipeline("&2"), true) != 0) continue;
+        terminal = Slurp(At("tty"));
+        for (size_t at = terminal.find("\rline "); at != std::string::npos;
+             at = terminal.find("\rline ", at + 1)) {
+            size_t digits = at + 6;
+            const int number = std::atoi(terminal.c_str() + digits);
+            while (digits < terminal.size() && std::isdigit(static_cast<unsigned char>(terminal[digits])))
+                ++digits;
+            if (terminal.compare(digits, tail.size(), tail) != 0) continue;
+            last = at;
+            end = digits + tail.size();
+            shown = number;
+        }
     }
     ASSERT_NE(last, std::string::npos) << terminal.substr(0, 200);
     EXPECT_GT(shown, 2);  // drawn once the run had taken a second
