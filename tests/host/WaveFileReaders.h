@@ -2,6 +2,7 @@
 // Readers of the files zyrash writes, independent of its writers, and a
 // scratch folder for them.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <png.h>
 
 #include <algorithm>
@@ -31,7 +32,8 @@ class Scratch : public ::testing::Test {
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         folder = fs::path(::testing::TempDir()) /
-                 (std::string("wavefiles_") + info->test_suite_name() + "_" + info->name());
+                 (std::string("wavefiles_") + info->test_suite_name() + "_" + info->name() + "_" +
+                     std::to_string(getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
     }

@@ -3,6 +3,7 @@
 // what the module reads from the environment: an empty registry, an
 // application-data folder and the handle trace.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -40,7 +41,8 @@ public:
     Sandbox() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         directory = fs::path(::testing::TempDir()) /
-                    (std::string("zyra_module_") + info->test_suite_name() + "_" + info->name());
+                    (std::string("zyra_module_") + info->test_suite_name() + "_" + info->name() + "_" +
+                     std::to_string(getpid()));
         fs::remove_all(directory);
         fs::create_directories(directory / "config");
         registry = directory / "registry.reg";
