@@ -1,5 +1,7 @@
 # Turns the STRINGTABLE of a resource script into a C++ table.
-# Usage: cmake -DRC=<zyra.rc> -DOUT=<file.cpp> -P RcStrings.cmake
+# Usage: cmake -DRC=<zyra.rc> -DINCLUDE=<dir of its headers> -DOUT=<file.cpp> -P RcStrings.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/RcSymbols.cmake)
+rc_symbols_load("${RC}" "${INCLUDE}")
 file(STRINGS "${RC}" lines)
 set(in_table OFF)
 set(body "")
@@ -9,11 +11,10 @@ foreach(line IN LISTS lines)
     set(in_table ON)
   elseif(in_table AND line STREQUAL "END")
     set(in_table OFF)
-  elseif(in_table AND line MATCHES "^([0-9]+)[ \t]*,?[ \t]*\"(.*)\"$")
-    set(id "${CMAKE_MATCH_1}")
+  elseif(in_table AND line MATCHES "^([A-Za-z_0-9]+)[ \t]*,?[ \t]*\"(.*)\"$")
     set(text "${CMAKE_MATCH_2}")
-    # Resource-compiler quoting: "" is one quotation mark; backslash escapes are C's.
-    string(REPLACE "\"\"" "\\\"" text "${text}")
+    rc_symbol_value("${CMAKE_MATCH_1}" id)
+    rc_text_to_cxx("${text}" text)
     string(APPEND body "    {${id}, L\"${text}\"},\n")
   endif()
 endforeach()

@@ -3,6 +3,7 @@ ZYRA_PACKAGES="build-essential cmake ninja-build googletest libgtest-dev libgmoc
 ZYRA_PACKAGES="$ZYRA_PACKAGES libxml2-utils"  # xmllint reads the settings documents of the tests
 ZYRA_PACKAGES="$ZYRA_PACKAGES libpng-dev"  # zyrash writes frames as PNG files
 ZYRA_PACKAGES="$ZYRA_PACKAGES python3-numpy python3-igor"  # an independent reader of the wave files zyrash writes
+ZYRA_PACKAGES="$ZYRA_PACKAGES libncurses-dev tmux"  # dialogs as terminal forms; the tests drive zyrash in tmux
 
 # Installs what is missing when run as root; otherwise prints the command.
 zyra_install_packages() {

@@ -278,6 +278,9 @@ public:
     // --- Plain reads ---------------------------------------------------------------
 
     int GainIndex() const { return gainIndex_; }
+    // The binning fields (a back-end may keep binning in its settings table instead).
+    int BinningX() const { return binningX_; }
+    int BinningY() const { return binningY_; }
     int GainCount() const { return gainCount_; }
     const double* GainValues() const { return gainValues_; }
     int TransientBufferCount() const { return transientBufferCount_; }

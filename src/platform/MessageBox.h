@@ -12,5 +12,8 @@ using MessageBoxSink = void (*)(const wchar_t* text, const wchar_t* caption, uin
 void MessageBoxShow(const wchar_t* text, const wchar_t* caption, uint32_t flags = kMessageBoxOk);
 // Installs sink; none restores the default.
 void MessageBoxSinkSet(MessageBoxSink sink, void* context);
+// The sink installed (none for the default) and its context, so that a
+// window system can show boxes itself for a while and then give them back.
+MessageBoxSink MessageBoxSinkGet(void** context);
 
 }  // namespace zyra::platform

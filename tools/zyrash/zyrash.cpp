@@ -27,6 +27,8 @@ constexpr const char* kUsage =
     "  --module PATH      the module to load (default " ZYRASH_DEFAULT_MODULE
     ")\n"
     "  --host-version N   the host version the module sees (default 621; 6.2.1 is 621)\n"
+    "  --dialogs FILE     answer the module's dialogs from FILE, one block per dialog\n"
+    "                     (without it they show on the terminal, when there is one)\n"
     "  -h, --help         this text\n"
     "A line is 'Operation arg, arg, ...' or one of\n"
     "  Variable name = number    String name = \"text\"    print name[, name...]\n"
@@ -37,6 +39,7 @@ struct Options {
     std::vector<std::string> lines;
     std::string module = ZYRASH_DEFAULT_MODULE;
     std::string script;
+    std::string dialogs;
     bool list = false;
     int32_t version = Host::kDefaultVersion;
 };
@@ -93,6 +96,9 @@ int ParseOptions(int argc, char** argv, Options* options) {
         } else if (value("--module", &text)) {
             if (text == "\x01" || text.empty()) return UsageError("--module needs a path");
             options->module = text;
+        } else if (value("--dialogs", &text)) {
+            if (text == "\x01" || text.empty()) return UsageError("--dialogs needs a file");
+            options->dialogs = text;
         } else if (value("--host-version", &text)) {
             if (text == "\x01" || !ParseVersion(text.c_str(), &options->version))
                 return UsageError("--host-version needs a whole number from 0 to 6553599");
@@ -170,6 +176,16 @@ int main(int argc, char** argv) {
         Write(text);
         if (progress.Enabled()) std::fflush(stdout);  // before the line is drawn again
     };
+    // The module's platform layer reads its dialog answers from here.
+    if (!options.dialogs.empty()) {
+        std::FILE* answers = std::fopen(options.dialogs.c_str(), "r");
+        if (answers == nullptr) {
+            std::fprintf(stderr, "zyrash: cannot open %s: %s\n", options.dialogs.c_str(), std::strerror(errno));
+            return 1;
+        }
+        std::fclose(answers);
+        setenv("ZYRA_DIALOGS", options.dialogs.c_str(), 1);
+    }
     Host host(options.version);
     host.SetNoticeSink([&write](std::string_view text) { write(NoticeLines(text)); });
     std::string problem;

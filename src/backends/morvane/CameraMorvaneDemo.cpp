@@ -5,6 +5,7 @@
 #include "backends/morvane/DriverMorvaneDemo.h"
 #include "backends/morvane/ReadoutMorvaneDemo.h"
 #include "camera/SettingsDocumentWriter.h"
+#include "dialogs/DialogImaging.h"
 #include "platform/Text.h"
 
 namespace zyra {
@@ -91,10 +92,9 @@ Status CameraMorvaneDemo::DialogCamera(int* canceled) {
 }
 
 Status CameraMorvaneDemo::DialogImage(int* canceled) {
-    // Stands in for the image settings dialog that every camera shares until
-    // the dialog framework exists; replace this body with a call to it.
-    *canceled = 0;
-    return Refuse(STATUS_INTERNAL_ERROR, L"No dialog can be shown here: the image settings dialog is not available.");
+    wchar_t detail[kDetailCapacity];
+    const Status status = DialogImaging::Show(*this, canceled, detail, kDetailCapacity);
+    return status == STATUS_NO_ERROR ? status : Refuse(status, detail);
 }
 
 Status CameraMorvaneDemo::DeviceErrorText(wchar_t* text, size_t capacity) {

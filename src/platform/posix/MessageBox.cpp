@@ -40,4 +40,10 @@ void MessageBoxSinkSet(MessageBoxSink sink, void* context) {
     g_context = context;
 }
 
+MessageBoxSink MessageBoxSinkGet(void** context) {
+    std::lock_guard<std::mutex> lock(g_sinkMutex);
+    if (context != nullptr) *context = g_context;
+    return g_sink;
+}
+
 }  // namespace zyra::platform

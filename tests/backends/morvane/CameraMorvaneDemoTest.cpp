@@ -201,12 +201,14 @@ TEST_F(CameraMorvaneDemoTest, DialogsShowNothing) {
     EXPECT_EQ(camera_.DialogCamera(&canceled), STATUS_NO_ERROR);
     EXPECT_EQ(canceled, 0);
 
+    // Without a terminal or dialog answers the image dialog cannot be shown:
+    // nothing was confirmed.
     canceled = 7;
     EXPECT_EQ(camera_.DialogImage(&canceled), STATUS_INTERNAL_ERROR);
-    EXPECT_EQ(canceled, 0);
+    EXPECT_EQ(canceled, 1);
     wchar_t text[520];
     camera_.GetStatusText(STATUS_INTERNAL_ERROR, text, 520);
-    EXPECT_NE(std::wstring(text).find(L"No dialog can be shown here"), std::wstring::npos) << text;
+    EXPECT_NE(std::wstring(text).find(L"The image settings dialog cannot be shown"), std::wstring::npos) << text;
     EXPECT_STREQ(camera_.Message(), L"") << "the status text consumed the detail";
 }
 

@@ -1,0 +1,21 @@
+#pragma once
+// The dialogs of this module offered to every session: the camera selector
+// through DialogCamera. A module that links the dialogs installs them as the
+// sessions' default when it is loaded (see CMakeLists.txt).
+#include "core/SessionDialogs.h"
+
+namespace zyra {
+
+class SessionDialogsStandard final : public SessionDialogs {
+public:
+    static SessionDialogsStandard& Instance();
+
+    // OK that closes an empty list chose nothing: it answers Cancel, so the
+    // session opens no camera instead of restoring one from the default
+    // settings file, which an empty camera string would mean.
+    uint32_t CameraSelectorRun(Session& session, int* closingControl) override;
+    // The Spectral Instruments hardware dialog is not here: it cannot be shown.
+    uint32_t SpectralSelectorRun(Session& session, int* closingControl) override;
+};
+
+}  // namespace zyra
