@@ -1,10 +1,32 @@
 #!/usr/bin/env bash
 # Builds ZYRA and runs its main job: the demonstration camera from end to end,
-# through the host stand-in zyrash.
+# through the host stand-in zyrash. First the tour (examples/demo.zyra), then
+# the examples that write frames and settings to disk.
+# Usage: scripts/demo.sh [folder for the files]   (default: demo-files in the build folder)
+# ZYRA_BUILD_DIR builds elsewhere than build/default.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root="$PWD"
 . scripts/packages.sh
 zyra_install_packages
-cmake --preset default -G Ninja >/dev/null
-cmake --build --preset default -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
-./build/default/tools/zyrash/zyrash examples/demo.zyra
+build="${ZYRA_BUILD_DIR:-build/default}"
+cmake --preset default -B "$build" -G Ninja >/dev/null
+cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+zyrash="$(cd "$build" && pwd)/tools/zyrash/zyrash"
+files="${1:-$build/demo-files}"
+mkdir -p "$files"
+files="$(cd "$files" && pwd)"
+
+"$zyrash" examples/demo.zyra
+# The scripts write into the folder they run in.
+cd "$files"
+for script in "$root"/examples/[0-9]*.zyra; do
+    echo
+    echo "== examples/${script##*/}"
+    "$zyrash" "$script"
+done
+
+echo
+echo "Files written:"
+for file in "$files"/*.ibw "$files"/*.png; do echo "  $file"; done
+echo "  ${XDG_CONFIG_HOME:-$HOME/.config}/Morvane/ZYRA/default.zyra (the saved camera settings)"

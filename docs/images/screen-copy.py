@@ -1,0 +1,46 @@
+#!/usr/bin/env python3
+"""Makes the README's picture of a demonstration frame from a frame wave.
+
+The camera's counts are 12-bit, so a 16-bit PNG of them shows almost black;
+this copy scales them to the full range and enlarges every pixel to a square
+of SCALE x SCALE, so the ramp can be seen on a screen.
+Usage: screen-copy.py frames.ibw out.png [scale]   (the first frame is used)
+"""
+import struct
+import sys
+import zlib
+
+
+def first_frame(path):
+    data = open(path, 'rb').read()
+    # Igor binary wave, version 5: a 64-byte binary header, then the wave
+    # header with the number type at 16 and the dimension sizes at 68.
+    version, = struct.unpack_from('<h', data, 0)
+    kind, = struct.unpack_from('<h', data, 64 + 16)
+    width, height = struct.unpack_from('<2i', data, 64 + 68)
+    if version != 5 or kind != 0x50:
+        sys.exit(f'{path}: not an unsigned 16-bit wave of version 5')
+    pixels = struct.unpack_from(f'<{width * height}H', data, 384)
+    return width, height, [pixels[y * width:(y + 1) * width] for y in range(height)]
+
+
+def write_png(path, width, height, rows):
+    def chunk(kind, body):
+        return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body))
+    raw = b''.join(b'\0' + struct.pack(f'>{width}H', *row) for row in rows)
+    header = struct.pack('>2I5B', width, height, 16, 0, 0, 0, 0)
+    with open(path, 'wb') as out:
+        out.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) + chunk(b'IDAT', zlib.compress(raw, 9)) +
+                  chunk(b'IEND', b''))
+
+
+def main():
+    if len(sys.argv) not in (3, 4):
+        sys.exit(__doc__)
+    scale = int(sys.argv[3]) if len(sys.argv) == 4 else 4
+    width, height, rows = first_frame(sys.argv[1])
+    bright = [[min(v * 16, 0xffff) for v in row for _ in range(scale)] for row in rows]
+    write_png(sys.argv[2], width * scale, height * scale, [row for row in bright for _ in range(scale)])
+
+
+main()
