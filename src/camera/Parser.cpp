@@ -5,7 +5,9 @@
 #include <climits>
 #include <cwchar>
 
+#include "backends/andor/CameraAndor.h"
 #include "core/Session.h"
+#include "platform/Text.h"
 
 namespace zyra {
 namespace {
@@ -38,6 +40,19 @@ bool LeadingInteger(const char16_t* text, int* value) {
 // The Camera attribute that identifies a camera of most vendors.
 constexpr std::u16string_view kCameraId = u"CameraID";
 
+constexpr double kRealNotGiven = -1000.0;
+
+// An attribute value that starts with a floating-point number.
+bool LeadingReal(const char16_t* text, double* value) {
+    wchar_t wide[kNumberCapacity];
+    XML::XMLParser::TextToWide(text, wide, kNumberCapacity);
+    wchar_t* end = nullptr;
+    const double parsed = std::wcstod(wide, &end);
+    if (end == wide) return false;
+    *value = parsed;
+    return true;
+}
+
 }  // namespace
 
 const Parser::Element* Parser::ElementFind(std::u16string_view name) {
@@ -66,6 +81,8 @@ void Parser::ScratchReset() {
     setFile_[0] = 0;
     strFile_[0] = 0;
     baudRate_ = 0;
+    std::fill(std::begin(andorIntegers_), std::end(andorIntegers_), -1);
+    std::fill(std::begin(andorReals_), std::end(andorReals_), kRealNotGiven);
 }
 
 // ---------------------------------------------------------------- callbacks
@@ -113,6 +130,7 @@ bool Parser::Attribute(const char16_t* name, const char16_t* value) {
             // The demonstration camera has no settings to restore. The other
             // back-ends' settings are not part of this build: refused as
             // unknown attributes.
+            if (vendor_ == VENDOR_ANDOR) return AndorAttribute(name, value);
             return vendor_ == VENDOR_MORVANE;
         case ELEMENT_NONE:
             break;
@@ -153,10 +171,11 @@ bool Parser::EndElement(const char16_t* name) {
     if (e == nullptr) return false;
     switch (e->kind) {
         case ELEMENT_ROOT:
-        case ELEMENT_ACQUISITION:
-            // Applying settings: the demonstration camera has none, and no
-            // other back-end's settings can have been collected.
             return true;
+        case ELEMENT_ACQUISITION:
+            // The demonstration camera has no settings to apply, and no other
+            // back-end's settings can have been collected.
+            return vendor_ == VENDOR_ANDOR ? AndorApply() : true;
         case ELEMENT_CAMERA:
             return CameraElementOpen();
         case ELEMENT_VENDOR:
@@ -195,6 +214,53 @@ bool Parser::CameraElementOpen() {
     Camera* opened = nullptr;
     if (session_->OpenFamily(family_, request, &opened) != STATUS_NO_ERROR) return false;
     camera_ = opened;
+    return true;
+}
+
+// ---------------------------------------------------------------- Andor settings
+
+bool Parser::AndorAttribute(std::u16string_view name, const char16_t* value) {
+    static_assert(kAndorAttributes == CameraAndor::kAttributeCount, "one slot per Andor attribute");
+    wchar_t wide[kNumberCapacity];
+    if (name.size() >= kNumberCapacity) return false;
+    for (size_t i = 0; i < name.size(); ++i) wide[i] = static_cast<wchar_t>(name[i]);
+    wide[name.size()] = 0;
+    int low = 0;
+    int high = CameraAndor::AttributeCount();
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        const int order = std::wcscmp(CameraAndor::AttributeName(middle), wide);
+        if (order == 0) {
+            return CameraAndor::AttributeIsReal(middle) ? LeadingReal(value, &andorReals_[middle])
+                                                        : LeadingInteger(value, &andorIntegers_[middle]);
+        }
+        if (order < 0) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return false;
+}
+
+bool Parser::AndorApply() {
+    if (camera_ == nullptr) return false;
+    for (int i = 0; i < CameraAndor::AttributeOrderCount(); ++i) {
+        const int number = CameraAndor::kAttributeOrder[i];
+        wchar_t text[kTextLength + 1];
+        if (CameraAndor::AttributeIsReal(number)) {
+            if (!(andorReals_[number] > kRealNotGiven)) continue;
+            platform::FormatWide(text, kTextLength + 1, L"%.6f", andorReals_[number]);
+        } else {
+            if (andorIntegers_[number] < 0) continue;
+            platform::FormatWide(text, kTextLength + 1, L"%d", andorIntegers_[number]);
+        }
+        const Status status = camera_->AttributeSet(number, text);
+        if (status != STATUS_NO_ERROR) {
+            session_->LastStatusSet(status);
+            return false;
+        }
+    }
     return true;
 }
 

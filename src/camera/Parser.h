@@ -87,6 +87,8 @@ public:
 
     // Identifiers and file names keep at most this many characters.
     static constexpr size_t kTextLength = 260;
+    // The Andor attribute table's length.
+    static constexpr int kAndorAttributes = 32;
 
     // text: a document, or for OpenFromString the open string.
     Parser(Session* session, const wchar_t* text);
@@ -115,6 +117,11 @@ private:
     void ScratchReset();
     bool CameraAttribute(std::u16string_view name, const char16_t* value);
     bool CameraElementOpen();
+    // Stores one Andor Acquisition attribute; false for an unknown name or a value without a number.
+    bool AndorAttribute(std::u16string_view name, const char16_t* value);
+    // The given Andor attributes through the camera, in document order; the
+    // first refusal ends the restore with the camera's status.
+    bool AndorApply();
     bool SpectralOpenString(const wchar_t* rest);
     // The Spectral Instruments model for these values: with files when all
     // three are given, else G4.
@@ -129,6 +136,9 @@ private:
     wchar_t setFile_[kTextLength + 1] = {};
     wchar_t strFile_[kTextLength + 1] = {};
     int baudRate_ = 0;
+    // Andor Acquisition attributes by number: not given is -1 (integers) or -1000 (reals).
+    int andorIntegers_[kAndorAttributes] = {};
+    double andorReals_[kAndorAttributes] = {};
     Session* session_;
     const wchar_t* source_;
     Camera* camera_ = nullptr;

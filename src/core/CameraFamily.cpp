@@ -1,5 +1,6 @@
 #include "core/CameraFamily.h"
 
+#include "backends/andor/CameraAndor.h"
 #include "backends/andor/DriverAndor.h"
 #include "backends/andor/DriverAndorDebug.h"
 #include "backends/andor/DriverAndorThread.h"
@@ -34,6 +35,10 @@ Driver* AndorDriverThreaded(const ModuleResources* resources, uint32_t affinity)
     return new DriverAndorThread(affinity, resources);
 }
 
+Camera* AndorCamera(const CameraCreation& c) {
+    return new CameraAndor(c.resources, static_cast<DriverAndor*>(c.driver), static_cast<uint32_t>(c.cameraValue));
+}
+
 Driver* MorvaneDriver(const ModuleResources* resources) { return new DriverMorvaneDemo(resources); }
 
 Camera* MorvaneCamera(const CameraCreation& c) {
@@ -42,7 +47,7 @@ Camera* MorvaneCamera(const CameraCreation& c) {
 
 constexpr CameraFamily kFamilies[kCameraFamilyCount] = {
     {FAMILY_ANDOR, L"Andor Technology", L"AndorTechnology", 0, 1, &Driver::IsDriverAndor,
-     AndorDriver, AndorDriverTracing, AndorDriverThreaded, nullptr},
+     AndorDriver, AndorDriverTracing, AndorDriverThreaded, AndorCamera},
     {FAMILY_AVT, L"AVT", nullptr, -1, -1, nullptr, nullptr, nullptr, nullptr, nullptr},
     {FAMILY_PCO_SENSICAM, L"PCO Sensicam", L"CookePCOSensicam", 2, 2, &Driver::IsDriverCookePCOSensicam,
      MissingWithLibrary<kLibraryCookePCOSensicam>, nullptr, nullptr, nullptr},

@@ -1,0 +1,357 @@
+#pragma once
+// The Andor camera: keeps the configuration the SDK reports at open (AD
+// channels, amplifiers, speeds, gains, EM gain, temperatures), validates
+// every change against it, applies it through DriverAndor, and maps the
+// common camera model onto an SDK acquisition: Image or Track readout, a
+// kinetic series or fast kinetics, run-till-abort for continuous and focus.
+// A refused SDK call answers 14 and the driver's text explains it.
+#include <cstddef>
+#include <cstdint>
+
+#include "backends/andor/AndorApi.h"
+#include "backends/andor/AndorConfiguration.h"
+#include "backends/andor/SettingsCameraAndor.h"
+#include "camera/Camera.h"
+
+namespace zyra {
+
+class DriverAndor;
+
+class CameraAndor : public Camera {
+public:
+    static constexpr int kListIndex = 5000;  // a "Name" tag's index for the whole list
+    static constexpr int kPhotonCountingLimit = 65535;
+    static constexpr int kMCPGainMaximum = 255;
+    static constexpr int kAccumulationMaximum = 1073741823;
+    static constexpr int kTrackGrowth = 10;
+    static constexpr uint32_t kSettleMilliseconds = 3000;
+    static constexpr int kAttributeCount = 32;
+
+    // affinityMask: the session's test camera value.
+    CameraAndor(const ModuleResources* module, DriverAndor* driver, uint32_t affinityMask);
+    ~CameraAndor() override;
+
+    // The tag table is sorted for its binary search.
+    static bool TagsSorted();
+    static int TagCount();
+    static const wchar_t* TagName(int index);
+    // The settings document's attributes, sorted: an attribute's number is its position.
+    static const wchar_t* AttributeName(int number);
+    static int AttributeCount();
+    static bool AttributeIsReal(int number);
+    // The attributes in the order the document writes and a restore applies them.
+    static const int kAttributeOrder[];
+    static int AttributeOrderCount();
+
+    // --- Identity and life cycle -------------------------------------------------
+    Status CameraOpen() override;
+    void CameraClose() override;
+    bool CameraMatches(int vendorIndex, const wchar_t* identifier) override;
+    void CameraGetName(wchar_t* text, size_t capacity) override;
+    bool CameraIsVendor(int vendor) override;
+    Status DialogCamera(int* canceled) override;
+    Status DialogImage(int* canceled) override;
+    Status DeviceErrorText(wchar_t* text, size_t capacity) override;
+    SettingsCamera* SettingsGetTable() override;
+
+    // --- Settings ----------------------------------------------------------------------
+    Status AttributeSet(int attribute, const wchar_t* value) override;
+    Status SettingsGet(wchar_t** document) override;
+    Status SettingsApplyDefaults() override;
+    Status SettingSet(const wchar_t* tag, const wchar_t* value) override;
+    // "Name" tags read their index from value on entry.
+    Status SettingGet(const wchar_t* tag, wchar_t* value, size_t capacity) override;
+
+    // --- Temperature -------------------------------------------------------------------
+    Status TemperaturePowerOnCooling() override;
+    Status TemperaturePowerOffCooling() override;
+    Status TemperatureGet(double* temperature, bool* locked, bool* hardware) override;
+    Status TemperatureSetSetpoint(double setPoint) override;
+    Status TemperatureGetSetpoint(double* setPoint, double* minimum, double* maximum, bool* range) override;
+
+    // --- Geometry ----------------------------------------------------------------------
+    Status ROIClear() override;
+    Status ROISet(int x1, int y1, int x2, int y2) override;
+    Status ROICheck(int x1, int y1, int x2, int y2, bool* valid) override;
+    Status BinningXAvailable(int binning, bool* valid) override;
+    Status BinningYAvailable(int binning, bool* valid) override;
+    Status BinningSet(int x, int y) override;
+    Status ROIGetCount(int* count) override;
+    Status SensorGetParameters(int* width, int* height, int* pixelDepth) override;
+
+    // --- Exposure ----------------------------------------------------------------------
+    Status ExposureTimeGet(double* seconds) override;
+    Status ExposureTimeSet(double seconds) override;
+    Status ExposureTimeGetRange(double* minimum, double* maximum, double* resolution) override;
+
+    // --- Gains -------------------------------------------------------------------------
+    Status GainGet(int index, wchar_t* name, size_t capacity) override;
+    Status GainSet(int index) override;
+    Status GainGetCount(int* count) override;
+    Status GainGetType(int* type) override;
+    Status GainGroupSet(int index) override;
+    Status GainGroupGet(int* index) override;
+    Status GainGroupGetCount(int* count) override;
+    Status GainGroupGetLabel(int index, wchar_t* text, size_t capacity) override;
+    Status GainGroupGetValue(int index, double* value) override;
+    Status GainEMGetType(int* type) override;
+    Status GainEMRangeSet(int value) override;
+    Status GainEMRangeGet(int* value) override;
+    Status GainEMRangeGetLimit(int* maximum) override;
+    Status GainEMRangeGetLabel(int value, wchar_t* text, size_t capacity) override;
+    Status IntensifierGetType(int* type) override;
+    Status IntensifierRangeSet(int value) override;
+    Status IntensifierRangeGet(int* value) override;
+    Status IntensifierRangeGetLimit(int* maximum) override;
+    Status IntensifierRangeGetLabel(int value, wchar_t* text, size_t capacity) override;
+
+    // --- Trigger and shutter -------------------------------------------------------------
+    Status TriggerSet(int mode) override;
+    Status TriggerGet(int* mode) override;
+    bool TriggerModeAvailable(int mode) override;
+    Status ShutterSet(int mode) override;
+    Status ShutterGet(int* mode) override;
+    bool ShutterModeAvailable(int mode) override;
+
+    // --- Acquisition ---------------------------------------------------------------------
+    Status AcquisitionBeginSequence(int frames) override;
+    Status AcquisitionBeginContinuous() override;
+    Status AcquisitionBeginFocus() override;
+    Status AcquisitionBeginScripting(const wchar_t* script) override;
+    Status AcquisitionStart() override;
+    Status AcquisitionStop() override;
+    Status AcquisitionAbort() override;
+    // Aborts an SDK acquisition still running, so the next begin finds it idle.
+    Status AcquisitionEnd() override;
+    Status AcquisitionGetFrames(int frames, int roi, uint16_t* destination, uint32_t* elapsed, int* copied) override;
+    Status AcquisitionGetSize(int roi, int* bytes, int* x, int* y) override;
+    Status AcquisitionFramesAvailable(int* frames) override;
+    Status AcquisitionPoll() override;
+    Status BufferAllocateSequence(int frames) override;
+    Status BufferAllocateContinuous() override;
+    Status BufferAllocateFocus() override;
+    Status BufferAllocateScripting() override;
+    Status BufferFree() override;
+
+    // --- Service -------------------------------------------------------------------------
+    Status CameraServiceIntervalGet(double* seconds) override;
+    Status CameraServiceGet(wchar_t* text, size_t capacity) override;
+
+    // Plain reads for the dialog and tests.
+    const AndorCapabilities& Capabilities() const { return capabilities_; }
+    int ReadoutMode() const { return readoutMode_; }
+    int FrameWidth() const { return frameWidth_; }
+    int FrameHeight() const { return frameHeight_; }
+    // max(0, bit depth + ⌈log2 accumulations⌉ − 15); 0 when the depth is unknown.
+    int PixelShift();
+
+private:
+    struct Tag;
+    static const Tag kTags[];
+    using Getter = Status (CameraAndor::*)(const wchar_t* input, wchar_t* value, size_t capacity);
+    using Setter = Status (CameraAndor::*)(const wchar_t* value);
+
+    // --- SDK helpers
+    // 14 for any code but success.
+    static Status Sdk(andor_code code) { return code == DRV_SUCCESS ? STATUS_NO_ERROR : STATUS_DEVICE_ERROR; }
+    // Counts the SDK reports, DRV_NOT_AVAILABLE counting as none.
+    static andor_code CountRead(andor_code code, andor_i32* count);
+    Status SdkInitialize();
+    Status OpenSteps();
+    Status ConfigurationBuild();
+
+    bool IsIxon() const { return capabilities_.cameraType == ANDOR_CAMERA_TYPE_IXON; }
+    bool FixedTemperature() const;
+    bool PhotonCapable() const;
+    bool EMCapable() const { return (capabilities_.setFunctions & ANDOR_SETFUNCTION_EMCCDGAIN) != 0; }
+    bool MCPCapable() const { return (capabilities_.setFunctions & ANDOR_SETFUNCTION_MCPGAIN) != 0; }
+    bool ClampCapable() const { return (capabilities_.setFunctions & ANDOR_SETFUNCTION_BASELINECLAMP) != 0; }
+    bool FanControl() const { return (capabilities_.features & ANDOR_FEATURES_FANCONTROL) != 0; }
+    int FanModeCount() const;
+    int EMModeCount() const;
+    bool ReadMode(uint32_t bit) const { return (capabilities_.readModes & bit) != 0; }
+
+    // --- Configuration changes
+    Status ADChannelSelect(int channel);
+    Status AmplifierSelect(int amplifier);
+    Status HorizontalSpeedSelect(int speed);
+    Status EMGainLimits(AndorConfiguration::Amplifier** amplifier);
+    Status EMGainValueSet(int gain);
+    Status EMGainModeSet(int mode);
+    Status FanModeSet(int mode);
+    Status TimingRefresh();
+    Status CycleTimesAdjust();
+    Status AccumulatedCycleTimeSet(double seconds);
+    Status KineticCycleTimeSet(double seconds);
+    Status KineticAdjust();
+    Status AccumulationCountSet(int count);
+    Status PhotonThresholdSet(int minimum, int maximum);
+    Status PhotonCountingSet(int state);
+    Status FrameTransferSet(bool on);
+    Status ShutterApply(int ttl, int mode, int closing);
+    Status BaselineClampSet(int state);
+    Status SkipCleaningSet(int state);
+    Status VerticalSpeedSet(int index);
+    Status VerticalClockVoltageSet(int index);
+    Status MCPGainSet(int gain);
+    Status FastKineticShiftSet(int index);
+    Status WindowOffsetSet(int offset);
+
+    // --- Gains: the available pre-amplifier gains at the current selection
+    int GainsAvailable();
+    // The SDK index of the position-th available gain, or -1.
+    int GainSdkIndex(int position);
+    AndorConfiguration::Gain* GainEntry(int sdkIndex);
+
+    // --- Geometry (readout modes and tracks)
+    Status ReadoutModeSet(int mode);
+    Status ImageGeometry();
+    Status TrackGeometry();
+    Status GeometryApply();
+    Status TrackAdd(const wchar_t* value);
+    Status TrackClear();
+    Status TrackGapSet(int gap);
+    Status TrackModeRequired(const wchar_t* format);
+    bool FastKineticsApplies(int frames) const;
+    Status Begin(int kind, int frames);
+    Status BeginChecks();
+    void SettleWait();
+
+    // --- Tags: one getter and setter per tag; input is the value text of a read
+    Status GetADChannelCount(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status GetADChannelCurrent(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status SetADChannelCurrent(const wchar_t* value);
+    Status GetADChannelName(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status GetAccumulatedCycleTime(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status SetAccumulatedCycleTime(const wchar_t* value);
+    Status GetAccumulatedCycleTimeMinimum(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status GetAccumulationCount(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status SetAccumulationCount(const wchar_t* value);
+    Status GetAmplifierCount(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status GetAmplifierCurrent(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status SetAmplifierCurrent(const wchar_t* value);
+    Status GetAmplifierName(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status GetBaselineClamp(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status SetBaselineClamp(const wchar_t* value);
+    Status GetEMGainCount(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status GetEMGainCurrent(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status SetEMGainCurrent(const wchar_t* value);
+    Status GetEMGainMaximum(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status GetEMGainMinimum(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status GetEMGainMode(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status SetEMGainMode(const wchar_t* value);
+    Status GetEMGainModeCount(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status GetFanModeCount(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status GetFanModeCurrent(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status SetFanModeCurrent(const wchar_t* value);
+    Status GetFanModeName(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status GetFastKineticVerticalShiftCount(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status GetFastKineticVerticalShiftCurrent(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status SetFastKineticVerticalShiftCurrent(const wchar_t* value);
+    Status GetFastKineticVerticalShiftCurrentValue(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status GetFastKineticVerticalShiftValue(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status GetFastKineticWindowOffset(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status SetFastKineticWindowOffset(const wchar_t* value);
+    Status GetFrameTransfer(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status SetFrameTransfer(const wchar_t* value);
+    Status GetHorizontalSpeedCount(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status GetHorizontalSpeedCurrent(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status SetHorizontalSpeedCurrent(const wchar_t* value);
+    Status GetHorizontalSpeedName(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status GetHorizontalSpeedUnit(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status GetImageOrientationDriver(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status SetImageOrientationDriver(const wchar_t* value);
+    Status GetIsEMAvailable(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status GetIsEMGain(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status GetKineticCycleTime(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status SetKineticCycleTime(const wchar_t* value);
+    Status GetKineticCycleTimeMinimum(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status GetMCPGainCurrent(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status SetMCPGainCurrent(const wchar_t* value);
+    Status GetMCPGainCount(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status GetMCPGainName(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status GetPhotonCounting(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status SetPhotonCounting(const wchar_t* value);
+    Status GetPhotonCountingMaximum(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status SetPhotonCountingMaximum(const wchar_t* value);
+    Status GetPhotonCountingMinimum(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status SetPhotonCountingMinimum(const wchar_t* value);
+    Status GetPreAmplifierGainCount(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status GetPreAmplifierGainCurrent(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status SetPreAmplifierGainCurrent(const wchar_t* value);
+    Status GetPreAmplifierGainName(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status GetReadoutMode(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status SetReadoutMode(const wchar_t* value);
+    Status GetShutterClosingTime(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status SetShutterClosingTime(const wchar_t* value);
+    Status GetShutterTTLHigh(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status SetShutterTTLHigh(const wchar_t* value);
+    Status GetSkipCleaning(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status SetSkipCleaning(const wchar_t* value);
+    Status GetTrack(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status SetTrack(const wchar_t* value);
+    Status GetTrackClear(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status SetTrackClear(const wchar_t* value);
+    Status GetTrackCount(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status GetTrackGap(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status SetTrackGap(const wchar_t* value);
+    Status GetVerticalClockVoltageCount(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status GetVerticalClockVoltageCurrent(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status SetVerticalClockVoltageCurrent(const wchar_t* value);
+    Status GetVerticalClockVoltageName(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status GetVerticalSpeedCount(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status GetVerticalSpeedCurrent(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status SetVerticalSpeedCurrent(const wchar_t* value);
+    Status GetVerticalSpeedName(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status ParseInteger(const wchar_t* text, const wchar_t* tag, int* value);
+
+    DriverAndor* driver_;
+    SettingsCameraAndor settings_;
+    AndorCapabilities capabilities_{};
+    AndorConfiguration configuration_;
+    const wchar_t* currentTag_ = L"";
+
+    int adCount_ = 0;
+    int amplifierCount_ = 0;
+    int preAmpGainCount_ = 0;
+    int adChannel_ = 0;
+    int horizontalSpeed_ = 0;
+    int preAmpGain_ = 0;
+    int amplifier_ = -1;
+    int verticalSpeed_ = 0;
+    bool verticalSpeedSettable_ = false;
+    int verticalClockVoltage_ = 0;
+    int verticalClockVoltageCount_ = 0;
+    bool frameTransferAvailable_ = false;
+    bool frameTransferOn_ = false;
+    int shutterClosing_ = 0;
+    int shutterTtlHigh_ = 1;
+    int shutterSdkMode_ = ANDOR_SHUTTER_AUTO;
+    int fanMode_ = 0;
+    int baselineClamp_ = 0;
+    int skipCleaning_ = 0;
+    int readoutMode_ = 0;
+    int* tracks_ = nullptr;  // guarded (start, end) pairs, 1-based and inclusive
+    int trackCount_ = 0;
+    int trackCapacity_ = 0;
+    int trackGap_ = 0;
+    int windowOffset_ = 0;
+    int accumulations_ = 1;
+    double accumulatedCycle_ = 0.0;
+    double accumulatedCycleMinimum_ = 0.0;
+    double kineticCycle_ = 0.0;
+    double kineticCycleMinimum_ = 0.0;
+    int fkShiftCount_ = 0;
+    int fkShiftCurrent_ = 0;
+    int photonCounting_ = 0;
+    int photonMinimum_ = 1;
+    int photonMaximum_ = kPhotonCountingLimit;
+    int mcpGain_ = 0;
+    // Whether a set point has gone to the SDK since open.
+    bool setPointSent_ = false;
+    bool settleBeforeStart_ = false;
+    int sensorWidth_ = 0;
+    int sensorHeight_ = 0;
+};
+
+}  // namespace zyra

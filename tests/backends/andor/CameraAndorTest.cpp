@@ -1,0 +1,331 @@
+// The Andor camera through the C++ interface against the simulated SDK: open
+// on every simulated type, the tag table, settings and their refusals, track
+// and image geometry, fast kinetics, and frames in waves in every readout form.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "CameraFixture.h"
+#include "core/GuardedBuffer.h"
+
+namespace zyra::test {
+namespace {
+
+constexpr uint32_t kTypes[] = {ANDOR_CAMERA_TYPE_CLASSIC, ANDOR_CAMERA_TYPE_IXON, ANDOR_CAMERA_TYPE_ISTAR,
+                               ANDOR_CAMERA_TYPE_FIXED_TEMPERATURE_11};
+
+bool Contains(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// Each frame's first pixel is its image number: in order, none twice, none lost.
+void ExpectConsecutive(const std::vector<int>& numbers, size_t count) {
+    ASSERT_EQ(numbers.size(), count);
+    for (size_t i = 1; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], numbers[0] + static_cast<int>(i)) << i;
+}
+
+using CameraAndorTest = CameraFixture;
+
+TEST_F(CameraAndorTest, TheTagTableIsSortedForItsSearch) {
+    EXPECT_TRUE(CameraAndor::TagsSorted());
+    EXPECT_EQ(CameraAndor::TagCount(), 57);
+}
+
+TEST_F(CameraAndorTest, EveryTypeOpensAnswersEveryTagAndWritesItsDocument) {
+    for (uint32_t type : kTypes) {
+        SCOPED_TRACE(type);
+        Open(type);
+        EXPECT_EQ(camera_->State(), CAMERA_OPEN);
+        int width = 0, height = 0, depth = 0;
+        EXPECT_EQ(camera_->SensorGetParameters(&width, &height, &depth), STATUS_NO_ERROR);
+        EXPECT_GT(width, 0);
+        EXPECT_GT(depth, 0);
+        int shutter = -1;
+        EXPECT_EQ(camera_->ShutterGet(&shutter), STATUS_NO_ERROR) << "the shutter mode the camera opened with";
+        EXPECT_EQ(shutter, 0);
+        for (int i = 0; i < CameraAndor::TagCount(); ++i) {
+            for (const wchar_t* input : {L"0", L"5000"}) {
+                wchar_t value[1024];
+                std::wcscpy(value, input);
+                const Status status = camera_->SettingGet(CameraAndor::TagName(i), value, 1024);
+                EXPECT_TRUE(status == STATUS_NO_ERROR || status == STATUS_INVALID_PARAMETER ||
+                            status == STATUS_INVALID_OPERATION)
+                    << std::string(CameraAndor::TagName(i), CameraAndor::TagName(i) + std::wcslen(CameraAndor::TagName(i)))
+                    << " " << Text(status);
+            }
+        }
+        wchar_t* document = nullptr;
+        ASSERT_EQ(camera_->SettingsGet(&document), STATUS_NO_ERROR);
+        EXPECT_NE(std::wcsstr(document, L"<AndorTechnology>\n<Camera CameraID=\"0\"></Camera>\n<Acquisition ADChannel="),
+                  nullptr);
+        EXPECT_NE(std::wcsstr(document, L">\n</Acquisition>\n</AndorTechnology>\n</ZYRA>"), nullptr);
+        EXPECT_EQ(std::wcsstr(document, L"\" >"), nullptr) << "no space before the end of the start tag";
+        GuardedBuffer::Release(document);
+        camera_->CameraClose();
+        delete camera_;
+        camera_ = nullptr;
+    }
+}
+
+TEST_F(CameraAndorTest, ListsNeverWritePastTheCallersBuffer) {
+    Open(ANDOR_CAMERA_TYPE_IXON);
+    ASSERT_EQ(Set(L"AndorReadoutMode", L"1"), STATUS_NO_ERROR);
+    ASSERT_EQ(Set(L"AndorTrack", L"1,2"), STATUS_NO_ERROR);
+    ASSERT_EQ(Set(L"AndorTrack", L"5,9"), STATUS_NO_ERROR);
+    for (const wchar_t* tag : {L"AndorADChannelName", L"AndorAmplifierName", L"AndorEMGainMode", L"AndorHorizontalSpeedName",
+                               L"AndorPreAmplifierGainName", L"AndorTrack", L"AndorVerticalClockVoltageName",
+                               L"AndorVerticalSpeedName"}) {
+        SCOPED_TRACE(std::string(tag, tag + std::wcslen(tag)));
+        wchar_t value[16];
+        std::fill(std::begin(value), std::end(value), L'#');
+        std::wcscpy(value, L"5000");
+        const Status status = camera_->SettingGet(tag, value, 6);
+        EXPECT_TRUE(status == STATUS_BUFFER_TOO_SMALL || status == STATUS_NO_ERROR) << Text(status);
+        for (int i = 6; i < 16; ++i) EXPECT_EQ(value[i], L'#') << i;
+        EXPECT_FALSE(Get(tag, L"5000").empty());
+    }
+}
+
+TEST_F(CameraAndorTest, SettingsFollowTheirRules) {
+    Open(ANDOR_CAMERA_TYPE_IXON);
+    EXPECT_EQ(Get(L"AndorAmplifierName", L"5000"), L"0:Electron Multiplication;1:Conventional");
+    EXPECT_EQ(Get(L"AndorPhotonCountingMaximum"), L"65535");
+    EXPECT_EQ(Set(L"AndorPhotonCountingMaximum", L"65535"), STATUS_NO_ERROR);
+    EXPECT_EQ(Set(L"AndorPhotonCountingMaximum", L"65536"), STATUS_INVALID_PARAMETER);
+    EXPECT_EQ(Set(L"AndorPhotonCountingMinimum", L"0"), STATUS_INVALID_PARAMETER);
+    EXPECT_EQ(Set(L"AndorBaselineClamp", L"1"), STATUS_NO_ERROR);
+    EXPECT_EQ(Get(L"AndorBaselineClamp"), L"1");
+    EXPECT_EQ(Set(L"AndorBaselineClamp", L"2"), STATUS_INVALID_PARAMETER);
+    EXPECT_EQ(Set(L"AndorAccumulationCount", L"x"), STATUS_INVALID_FORMAT);
+    EXPECT_STREQ(camera_->Message(), L"Invalid value (x) for tag (AndorAccumulationCount).");
+    EXPECT_EQ(Set(L"AndorNoSuchTag", L"1"), STATUS_INVALID_PARAMETER);
+    wchar_t value[8] = L"";
+    EXPECT_EQ(camera_->SettingGet(L"AndorNoSuchTag", value, 8), STATUS_INVALID_FORMAT);
+    EXPECT_EQ(Set(L"AndorAmplifierCount", L"7"), STATUS_NO_ERROR) << "a read-only tag ignores writes";
+
+    // Two set points of the same whole degree: one SDK call.
+    EXPECT_EQ(camera_->TemperatureSetSetpoint(-20.0), STATUS_NO_ERROR);
+    EXPECT_EQ(camera_->TemperatureSetSetpoint(-20.4), STATUS_NO_ERROR);
+    EXPECT_EQ(CallsNamed("SetTemperature").size(), 1u);
+    EXPECT_EQ(camera_->TemperatureSetSetpoint(-500.0), STATUS_INVALID_PARAMETER);
+
+    // The conventional amplifier: EM gain 0 at once, the settle wait before the next acquisition.
+    const size_t before = sim_.CallCount();
+    ASSERT_EQ(Set(L"AndorAmplifierCurrent", L"1"), STATUS_NO_ERROR);
+    EXPECT_TRUE(Contains(CallsNamed("SetEMCCDGain", before), "SetEMCCDGain(0) = 20002"));
+    ASSERT_EQ(camera_->ExposureTimeSet(0.2), STATUS_NO_ERROR);
+    const uint64_t clock = sim_.ClockMilliseconds();
+    ASSERT_EQ(camera_->AcquisitionBeginSequence(1), STATUS_NO_ERROR) << Text(STATUS_DEVICE_ERROR);
+    EXPECT_GE(sim_.ClockMilliseconds() - clock, 3000u);
+    camera_->AcquisitionEnd();
+    const uint64_t again = sim_.ClockMilliseconds();
+    ASSERT_EQ(camera_->AcquisitionBeginSequence(1), STATUS_NO_ERROR);
+    EXPECT_LT(sim_.ClockMilliseconds() - again, 3000u) << "the wait is once per change";
+    camera_->AcquisitionEnd();
+}
+
+TEST_F(CameraAndorTest, SdkRefusalsAreDeviceErrorsWithTheDriversText) {
+    Open(ANDOR_CAMERA_TYPE_IXON);
+    struct Case {
+        const char* entryPoint;
+        std::function<Status()> run;
+    } cases[] = {
+        {"SetShutter", [&] { return camera_->ShutterSet(4); }},
+        {"SetShutter", [&] { return Set(L"AndorShutterClosingTime", L"20"); }},
+        {"SetShutter", [&] { return Set(L"AndorShutterTTLHigh", L"0"); }},
+        {"SetFastExtTrigger", [&] { return Set(L"AndorSkipCleaning", L"1"); }},
+        {"SetReadMode", [&] { return Set(L"AndorReadoutMode", L"1"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entryPoint);
+        ASSERT_EQ(sim_.FailNext(c.entryPoint, DRV_ERROR_ACK, 1), 0);
+        const Status status = c.run();
+        EXPECT_EQ(status, STATUS_DEVICE_ERROR);
+        EXPECT_NE(Text(status).find(std::string("Return code DRV_ERROR_ACK from driver call ") + c.entryPoint),
+                  std::string::npos)
+            << Text(status);
+    }
+    // What was refused is not stored.
+    int shutter = -1;
+    EXPECT_EQ(camera_->ShutterGet(&shutter), STATUS_NO_ERROR);
+    EXPECT_EQ(shutter, 0);
+    EXPECT_EQ(Get(L"AndorShutterClosingTime"), L"0");
+    EXPECT_EQ(Get(L"AndorSkipCleaning"), L"0");
+    EXPECT_EQ(Get(L"AndorReadoutMode"), L"0");
+
+    // A temperature comes with the temperature states only.
+    double temperature = 0;
+    bool locked = false, hardware = false;
+    ASSERT_EQ(sim_.FailNext("GetTemperature", DRV_TEMPERATURE_NOT_STABILIZED, 1), 0);
+    EXPECT_EQ(camera_->TemperatureGet(&temperature, &locked, &hardware), STATUS_NO_ERROR);
+    for (andor_code code : {DRV_NOT_INITIALIZED, DRV_ERROR_ACK, DRV_ACQUIRING}) {
+        ASSERT_EQ(sim_.FailNext("GetTemperature", code, 1), 0);
+        EXPECT_EQ(camera_->TemperatureGet(&temperature, &locked, &hardware), STATUS_DEVICE_ERROR) << code;
+    }
+}
+
+TEST_F(CameraAndorTest, TracksBecomeTheReadModeTheCameraOffers) {
+    Open(ANDOR_CAMERA_TYPE_IXON);
+    EXPECT_EQ(Set(L"AndorTrack", L"10,13"), STATUS_INVALID_OPERATION) << "track mode first";
+    ASSERT_EQ(Set(L"AndorReadoutMode", L"1"), STATUS_NO_ERROR) << Text(STATUS_DEVICE_ERROR);
+    size_t before = sim_.CallCount();
+    ASSERT_EQ(Set(L"AndorTrack", L"10,13"), STATUS_NO_ERROR) << Text(STATUS_DEVICE_ERROR);
+    EXPECT_TRUE(Contains(CallsNamed("SetSingleTrack", before), "SetSingleTrack(12, 5) = 20002"));
+    EXPECT_EQ(camera_->FrameHeight(), 1);
+    EXPECT_EQ(Set(L"AndorTrack", L"12,20"), STATUS_INVALID_PARAMETER) << "overlaps the first";
+    EXPECT_EQ(Set(L"AndorTrack", L"30"), STATUS_INVALID_PARAMETER);
+    EXPECT_EQ(Set(L"AndorTrack", L"a,b"), STATUS_INVALID_FORMAT);
+    ASSERT_EQ(Set(L"AndorTrack", L"20,29"), STATUS_NO_ERROR);
+    EXPECT_EQ(camera_->FrameHeight(), 2);
+    EXPECT_EQ(Get(L"AndorTrack", L"5000"), L"0:10,13;1:20,29");
+    ASSERT_EQ(Set(L"AndorTrackClear", L""), STATUS_NO_ERROR);
+    EXPECT_EQ(Get(L"AndorTrackCount"), L"0");
+    ASSERT_EQ(Set(L"AndorTrack", L"1,8"), STATUS_NO_ERROR);
+    ASSERT_EQ(Set(L"AndorTrackGap", L"8"), STATUS_NO_ERROR) << Text(STATUS_DEVICE_ERROR);
+    EXPECT_EQ(camera_->FrameHeight(), 512 / 16);
+}
+
+TEST_F(CameraAndorTest, WithoutTracksEveryTypeReadsTheWholeSensorAsOne) {
+    for (uint32_t type : kTypes) {
+        SCOPED_TRACE(type);
+        Open(type);
+        const Status status = Set(L"AndorReadoutMode", L"1");
+        EXPECT_EQ(status, STATUS_NO_ERROR) << Text(status);
+        if (status == STATUS_NO_ERROR) {
+            EXPECT_EQ(camera_->FrameHeight(), 1);
+            EXPECT_EQ(camera_->AcquisitionBeginSequence(2), STATUS_NO_ERROR);
+            camera_->AcquisitionEnd();
+        }
+        camera_->CameraClose();
+        delete camera_;
+        camera_ = nullptr;
+    }
+}
+
+TEST_F(CameraAndorTest, ASecondTrackNeedsRandomTracks) {
+    Open(ANDOR_CAMERA_TYPE_ISTAR);
+    ASSERT_EQ(Set(L"AndorReadoutMode", L"1"), STATUS_NO_ERROR);
+    ASSERT_EQ(Set(L"AndorTrack", L"10,13"), STATUS_NO_ERROR);
+    EXPECT_EQ(Set(L"AndorTrack", L"20,23"), STATUS_INVALID_PARAMETER);
+    EXPECT_EQ(Get(L"AndorTrackCount"), L"1");
+}
+
+TEST_F(CameraAndorTest, ShortSequencesOfFewRowsRunAsFastKinetics) {
+    Open(ANDOR_CAMERA_TYPE_IXON);
+    int width = 0, height = 0, depth = 0;
+    ASSERT_EQ(camera_->SensorGetParameters(&width, &height, &depth), STATUS_NO_ERROR);
+    ASSERT_EQ(camera_->ROISet(100, 20, 199, 29), STATUS_NO_ERROR);
+    ASSERT_EQ(camera_->ExposureTimeSet(0.01), STATUS_NO_ERROR);
+    size_t before = sim_.CallCount();
+    ASSERT_EQ(camera_->AcquisitionBeginSequence(5), STATUS_NO_ERROR) << Text(STATUS_DEVICE_ERROR);
+    EXPECT_TRUE(Contains(CallsNamed("SetAcquisitionMode", before), "SetAcquisitionMode(4) = 20002"));
+    EXPECT_EQ(camera_->FrameWidth(), width);
+    EXPECT_EQ(camera_->FrameHeight(), 10);
+    ASSERT_EQ(camera_->AcquisitionStart(), STATUS_NO_ERROR);
+    Status status = STATUS_NO_ERROR;
+    const std::vector<int> numbers = ReadWaves(5, 2, &status);
+    EXPECT_EQ(status, STATUS_NO_ERROR) << Text(status);
+    ExpectConsecutive(numbers, 5);
+    camera_->AcquisitionEnd();
+
+    before = sim_.CallCount();
+    ASSERT_EQ(camera_->AcquisitionBeginSequence(60), STATUS_NO_ERROR) << Text(STATUS_DEVICE_ERROR);
+    EXPECT_TRUE(Contains(CallsNamed("SetAcquisitionMode", before), "SetAcquisitionMode(3) = 20002"));
+    EXPECT_EQ(camera_->FrameWidth(), 100) << "a series reads the ROI again";
+    camera_->AcquisitionEnd();
+}
+
+TEST_F(CameraAndorTest, ASequenceArrivesWholeInWavesOnce) {
+    Open(ANDOR_CAMERA_TYPE_IXON);
+    ASSERT_EQ(camera_->ROISet(0, 0, 63, 31), STATUS_NO_ERROR);
+    ASSERT_EQ(camera_->ExposureTimeSet(0.01), STATUS_NO_ERROR);
+    ASSERT_EQ(camera_->AcquisitionBeginSequence(8), STATUS_NO_ERROR) << Text(STATUS_DEVICE_ERROR);
+    ASSERT_EQ(camera_->AcquisitionStart(), STATUS_NO_ERROR);
+    EXPECT_EQ(WaitForFrames(), 8);
+    Status status = STATUS_NO_ERROR;
+    const std::vector<int> numbers = ReadWaves(8, 3, &status);
+    EXPECT_EQ(status, STATUS_NO_ERROR) << Text(status);
+    ExpectConsecutive(numbers, 8);
+    EXPECT_EQ(sim_.CallCountNamed("GetAcquiredData"), 1u) << "the series is fetched once";
+    int frames = -1;
+    EXPECT_EQ(camera_->AcquisitionFramesAvailable(&frames), STATUS_NO_ERROR);
+    EXPECT_EQ(frames, 0);
+    EXPECT_EQ(camera_->AcquisitionEnd(), STATUS_NO_ERROR);
+}
+
+TEST_F(CameraAndorTest, ContinuousAndFocusDeliverInOrder) {
+    Open(ANDOR_CAMERA_TYPE_IXON);
+    ASSERT_EQ(camera_->ROISet(0, 0, 31, 15), STATUS_NO_ERROR);
+    ASSERT_EQ(camera_->ExposureTimeSet(0.01), STATUS_NO_ERROR);
+    ASSERT_EQ(camera_->AcquisitionBeginContinuous(), STATUS_NO_ERROR) << Text(STATUS_DEVICE_ERROR);
+    ASSERT_EQ(camera_->AcquisitionStart(), STATUS_NO_ERROR);
+    Status status = STATUS_NO_ERROR;
+    const std::vector<int> numbers = ReadWaves(12, 5, &status);
+    EXPECT_EQ(status, STATUS_NO_ERROR) << Text(status);
+    ExpectConsecutive(numbers, 12);
+    EXPECT_EQ(camera_->AcquisitionStop(), STATUS_NO_ERROR);
+    EXPECT_EQ(camera_->AcquisitionEnd(), STATUS_NO_ERROR);
+
+    ASSERT_EQ(camera_->AcquisitionBeginFocus(), STATUS_NO_ERROR) << Text(STATUS_DEVICE_ERROR);
+    ASSERT_EQ(camera_->AcquisitionStart(), STATUS_NO_ERROR);
+    int last = -1;
+    for (int wave = 0; wave < 4; ++wave) {
+        sim_.ClockAdvance(200);
+        const std::vector<int> latest = ReadWaves(1, 3, &status);
+        ASSERT_EQ(status, STATUS_NO_ERROR) << Text(status);
+        ASSERT_EQ(latest.size(), 1u) << "focus hands out the newest image only";
+        EXPECT_GT(latest[0], last + 1) << "older images were skipped";
+        last = latest[0];
+    }
+    EXPECT_EQ(camera_->AcquisitionStop(), STATUS_NO_ERROR);
+    EXPECT_EQ(camera_->AcquisitionEnd(), STATUS_NO_ERROR);
+}
+
+TEST_F(CameraAndorTest, ImagesOverwrittenUnreadAreAnOverrun) {
+    Open(ANDOR_CAMERA_TYPE_IXON);
+    sim_.CircularBufferSet(4);
+    ASSERT_EQ(camera_->ExposureTimeSet(0.01), STATUS_NO_ERROR);
+    ASSERT_EQ(camera_->AcquisitionBeginContinuous(), STATUS_NO_ERROR);
+    ASSERT_EQ(camera_->AcquisitionStart(), STATUS_NO_ERROR);
+    sim_.ClockAdvance(2000);
+    int frames = 0;
+    camera_->AcquisitionFramesAvailable(&frames);
+    std::vector<uint16_t> buffer(512 * 512 * 4);
+    uint32_t elapsed = 0;
+    int copied = 0;
+    EXPECT_EQ(camera_->AcquisitionGetFrames(4, 0, buffer.data(), &elapsed, &copied), STATUS_DEVICE_OVERRUN);
+    camera_->AcquisitionStop();
+    camera_->AcquisitionEnd();
+}
+
+TEST_F(CameraAndorTest, ASequenceEndedEarlyLeavesTheSdkReadyForTheNext) {
+    Open(ANDOR_CAMERA_TYPE_IXON);
+    ASSERT_EQ(camera_->ExposureTimeSet(0.05), STATUS_NO_ERROR);
+    ASSERT_EQ(camera_->AcquisitionBeginSequence(50), STATUS_NO_ERROR);
+    ASSERT_EQ(camera_->AcquisitionStart(), STATUS_NO_ERROR);
+    sim_.ClockAdvance(100);
+    EXPECT_EQ(camera_->AcquisitionStop(), STATUS_NO_ERROR);
+    const size_t before = sim_.CallCount();
+    EXPECT_EQ(camera_->AcquisitionEnd(), STATUS_NO_ERROR);
+    EXPECT_EQ(CallsNamed("AbortAcquisition", before).size(), 1u);
+    ASSERT_EQ(camera_->AcquisitionBeginSequence(2), STATUS_NO_ERROR) << Text(STATUS_DEVICE_ERROR);
+    ASSERT_EQ(camera_->AcquisitionStart(), STATUS_NO_ERROR) << Text(STATUS_DEVICE_ERROR);
+    Status status = STATUS_NO_ERROR;
+    ExpectConsecutive(ReadWaves(2, 2, &status), 2);
+    camera_->AcquisitionEnd();
+}
+
+TEST_F(CameraAndorTest, PixelShiftFollowsDepthAndAccumulations) {
+    Open(ANDOR_CAMERA_TYPE_IXON);
+    EXPECT_EQ(camera_->PixelShift(), 0) << "14 bits, one accumulation";
+    ASSERT_EQ(Set(L"AndorADChannelCurrent", L"1"), STATUS_NO_ERROR) << Text(STATUS_DEVICE_ERROR);
+    ASSERT_EQ(Set(L"AndorAccumulationCount", L"4"), STATUS_NO_ERROR) << Text(STATUS_DEVICE_ERROR);
+    EXPECT_EQ(camera_->PixelShift(), 3) << "16 bits, four accumulations";
+}
+
+}  // namespace
+}  // namespace zyra::test
