@@ -538,7 +538,7 @@ Status Camera::FrameGeometryFromROI(int bytesPerPixel) {
     return STATUS_NO_ERROR;
 }
 
-Status Camera::AcquisitionPrepare(int kind, int frames, Readout* readout, AcquisitionForm form) {
+Status Camera::AcquisitionPrepare(int kind, int frames, Readout* readout, AcquisitionForm form, int capacity) {
     if (readout == nullptr) return STATUS_INSUFFICIENT_MEMORY;
     Status status = RequireUnlocked();
     if (status == STATUS_NO_ERROR && (acquisition_ != nullptr || readout_ != nullptr)) {
@@ -554,7 +554,7 @@ Status Camera::AcquisitionPrepare(int kind, int frames, Readout* readout, Acquis
         form == AcquisitionForm::Buffered || (form == AcquisitionForm::ByTransientCount && transientBufferCount_ != 0);
     Acquisition* acquisition = nullptr;
     if (buffered) {
-        acquisition = new AcquisitionBuffered(readout, transientBufferCount_);
+        acquisition = new AcquisitionBuffered(readout, capacity > 0 ? capacity : transientBufferCount_);
     } else {
         acquisition = new AcquisitionDirect(readout);
     }

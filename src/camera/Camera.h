@@ -333,8 +333,10 @@ protected:
     // Takes ownership of readout (none: 2) and allocates it, builds and
     // allocates the acquisition object, records kind and frames, locks. On any
     // failure both objects are gone and the state is unchanged.
+    // capacity: frames of the transient ring of the buffered form; 0 takes
+    // the transient buffer count.
     Status AcquisitionPrepare(int kind, int frames, Readout* readout,
-                              AcquisitionForm form = AcquisitionForm::ByTransientCount);
+                              AcquisitionForm form = AcquisitionForm::ByTransientCount, int capacity = 0);
     // What back-ends answer for BufferGetDefaultCount: the service interval
     // over one frame's time, rounded, at least 4, and at most cap when cap > 0.
     int TransientCountForFrameTime(double frameSeconds, int cap = 0) const;

@@ -159,7 +159,7 @@ TEST_F(Examples, FirstFramesAreTheRampOfTheRegionWithTheSecondGain) {
     RunClean("01-first-frames.zyra");
     EXPECT_EQ(out,
               "camera opened, status:\n0\nregion and gain set, status:\n0\n"
-              "one frame is x, y, bytes:\n100\n10\n2000\nframes ready:\n10\n"
+              "one frame is x, y, bytes:\n100\n10\n2000\nframes ready in the last poll:\n1\n"
               "ten frames read, status:\n0\nframes type=80 dims=100,10,10\n"
               "focus frame read, status:\n0\nfocus type=80 dims=100,10\n"
               "written: frames.ibw frame.png focus.ibw\n");

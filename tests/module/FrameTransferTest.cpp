@@ -69,9 +69,20 @@ TEST_F(FrameTransfer, SizeAndFramesAvailable) {
     EXPECT_EQ(Value("x"), 100);
     EXPECT_EQ(Value("y"), 10);
     ASSERT_EQ(Status("ZYRAAcquisitionStart", {Num(camera)}), 0);
+    // The sequence's ring holds all three frames; a fourth poll finds none.
+    for (int poll = 0; poll < 3; ++poll) {
+        ASSERT_EQ(Status("ZYRAAcquisitionFramesAvailable", {Num(camera), Var("frames")}), 0);
+        EXPECT_EQ(Value("frames"), 1);
+    }
+    ASSERT_EQ(Status("ZYRAAcquisitionFramesAvailable", {Num(camera), Var("frames")}), 0);
+    EXPECT_EQ(Value("frames"), 0);
+    ASSERT_EQ(Call("ZYRAAcquisitionEnd", {Num(camera)}), 0);
+
+    // Continuous frames pass the one-frame transient ring: unread, the next poll says so.
+    ASSERT_EQ(Status("ZYRAAcquisitionBeginContinuous", {Num(camera)}), 0);
+    ASSERT_EQ(Status("ZYRAAcquisitionStart", {Num(camera)}), 0);
     ASSERT_EQ(Status("ZYRAAcquisitionFramesAvailable", {Num(camera), Var("frames")}), 0);
     EXPECT_EQ(Value("frames"), 1);
-    // The one-frame transient ring is full: the next poll says so.
     EXPECT_EQ(Status("ZYRAAcquisitionFramesAvailable", {Num(camera), Var("more")}), 34);
     EXPECT_FALSE(Exists("more"));
 }

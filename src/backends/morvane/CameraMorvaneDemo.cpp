@@ -1,5 +1,6 @@
 #include "backends/morvane/CameraMorvaneDemo.h"
 
+#include <algorithm>
 #include <string>
 
 #include "backends/morvane/DriverMorvaneDemo.h"
@@ -256,8 +257,16 @@ Status CameraMorvaneDemo::Begin(int kind, int frames) {
                          : static_cast<int>(kGains[0]);
     auto* readout = new ReadoutMorvaneDemo(rotation, mirror, frameWidth_, frameHeight_, frameBytes_,
                                            roiX1_ / binningX_, binningX_, gain, kPixelDepth);
-    return AcquisitionPrepare(kind, frames, readout,
-                              kind == ACQUISITION_FOCUS ? AcquisitionForm::Direct : AcquisitionForm::Buffered);
+    if (kind == ACQUISITION_FOCUS) return AcquisitionPrepare(kind, frames, readout, AcquisitionForm::Direct);
+    // A sequence is read only once it has stopped, so its ring must hold the
+    // whole sequence, which ends after its last frame; with the one-frame
+    // transient buffer alone every frame after the first was lost.
+    int capacity = 0;
+    if (kind == ACQUISITION_SEQUENCE && readout != nullptr) {
+        readout->ProductionLimitSet(static_cast<uint64_t>(frames));
+        capacity = std::max(TransientBufferCount(), frames);
+    }
+    return AcquisitionPrepare(kind, frames, readout, AcquisitionForm::Buffered, capacity);
 }
 
 Status CameraMorvaneDemo::AcquisitionBeginSequence(int frames) {

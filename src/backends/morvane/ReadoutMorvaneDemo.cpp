@@ -33,7 +33,7 @@ Status ReadoutMorvaneDemo::Allocate() {
 }
 
 Status ReadoutMorvaneDemo::Poll(uint64_t* produced) {
-    const uint64_t count = Produced() + 1;
+    const uint64_t count = productionLimit_ != 0 && Produced() >= productionLimit_ ? Produced() : Produced() + 1;
     ProducedStore(count);
     *produced = count;
     return STATUS_NO_ERROR;

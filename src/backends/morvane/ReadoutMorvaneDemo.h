@@ -20,8 +20,11 @@ public:
 
     // The prepared frame (2 when memory is short), then the ramp in it.
     Status Allocate() override;
-    // One more frame than last time.
+    // One more frame than last time, up to the production limit.
     Status Poll(uint64_t* produced) override;
+    // A sequence of n frames ends after its n-th frame, as a camera's does;
+    // 0 produces without end.
+    void ProductionLimitSet(uint64_t frames) { productionLimit_ = frames; }
     // `frames` oriented copies of the prepared frame, produced or not;
     // copied = frames (none for a count below 1).
     Status Read(int frames, uint16_t* destination, int* copied) override;
@@ -36,6 +39,7 @@ private:
     int modulus_;
     int firstColumn_;
     int columnStep_;
+    uint64_t productionLimit_ = 0;
 };
 
 }  // namespace zyra

@@ -141,9 +141,20 @@ TEST_F(AcquisitionMorvaneDemoTest, FocusDeliversAsManyCopiesAsAskedWhateverWasPo
     EXPECT_EQ(Available(camera_), 1);
 }
 
-TEST_F(AcquisitionMorvaneDemoTest, SequenceAndContinuousHoldOneFrameBetweenReads) {
-    for (Begin begin : {Begin::Sequence, Begin::Continuous}) {
-        SCOPED_TRACE(begin == Begin::Sequence ? "sequence" : "continuous");
+TEST_F(AcquisitionMorvaneDemoTest, SequenceHoldsAllItsFramesAndEndsAfterTheLast) {
+    ASSERT_EQ(camera_.ROISet(0, 0, 7, 1), STATUS_NO_ERROR);
+    ASSERT_EQ(BeginWith(camera_, Begin::Sequence, 5), STATUS_NO_ERROR);
+    ASSERT_EQ(camera_.AcquisitionStart(), STATUS_NO_ERROR);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Available(camera_), 1) << i;
+    EXPECT_EQ(Available(camera_), 0) << "no sixth frame";
+    ASSERT_EQ(camera_.AcquisitionStop(), STATUS_NO_ERROR);
+    const Delivery d = Read(camera_, 6);
+    EXPECT_EQ(d.copied, 5);
+    for (int frame = 0; frame < 5; ++frame) EXPECT_EQ(d.At(frame, 7, 1), 7) << frame;
+}
+
+TEST_F(AcquisitionMorvaneDemoTest, ContinuousHoldsOneFrameBetweenReads) {
+    for (Begin begin : {Begin::Continuous}) {
         ASSERT_EQ(camera_.ROISet(0, 0, 7, 1), STATUS_NO_ERROR);
         ASSERT_EQ(BeginWith(camera_, begin, 5), STATUS_NO_ERROR);
         ASSERT_EQ(camera_.AcquisitionStart(), STATUS_NO_ERROR);
