@@ -18,18 +18,19 @@ foreach(line IN LISTS zyra_rc_includes)
   endif()
 endforeach()
 
-function(zyra_generate_strings out)
+# One table of the script: script turns it into out.
+function(zyra_generate_rc_table out script what)
   add_custom_command(
     OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -DRC=${ZYRA_RC} -DINCLUDE=${ZYRA_RC_INCLUDE} -DOUT=${out} -P ${ZYRA_RC_SCRIPT}
-    DEPENDS ${ZYRA_RC_INPUTS} ${ZYRA_RC_SCRIPT}
-    COMMENT "Generating the module string table")
+    COMMAND ${CMAKE_COMMAND} -DRC=${ZYRA_RC} -DINCLUDE=${ZYRA_RC_INCLUDE} -DOUT=${out} -P ${script}
+    DEPENDS ${ZYRA_RC_INPUTS} ${script}
+    COMMENT "Generating the module ${what}")
+endfunction()
+
+function(zyra_generate_strings out)
+  zyra_generate_rc_table(${out} ${ZYRA_RC_SCRIPT} "string table")
 endfunction()
 
 function(zyra_generate_dialogs out)
-  add_custom_command(
-    OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -DRC=${ZYRA_RC} -DINCLUDE=${ZYRA_RC_INCLUDE} -DOUT=${out} -P ${ZYRA_RC_DIALOG_SCRIPT}
-    DEPENDS ${ZYRA_RC_INPUTS} ${ZYRA_RC_DIALOG_SCRIPT}
-    COMMENT "Generating the module dialog templates")
+  zyra_generate_rc_table(${out} ${ZYRA_RC_DIALOG_SCRIPT} "dialog templates")
 endfunction()

@@ -1,6 +1,4 @@
 // The image settings dialog, answered as a user would answer it.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +7,7 @@
 
 #include "DialogFixture.h"
 #include "ImagingCamera.h"
+#include "TestFolder.h"
 #include "dialogs/DialogImaging.h"
 #include "dialogs/ResourceIds.h"
 #include "platform/Registry.h"
@@ -275,13 +274,13 @@ TEST_F(Imaging, BinningIsCheckedAxisByAxis) {
 }
 
 TEST_F(Imaging, HelpWithoutAnInstallationSaysSoAndTheDialogStaysOpen) {
-    const std::filesystem::path registry =
-        std::filesystem::path(::testing::TempDir()) / ("zyra_dialogs_help_" + std::to_string(getpid()) + ".reg");
+    const std::filesystem::path folder = TestFolder();
+    const std::filesystem::path registry = folder / "registry.reg";
     std::ofstream(registry) << "Windows Registry Editor Version 5.00\n";
     ASSERT_TRUE(platform::RegistryStoreSet(registry.c_str()));
     EXPECT_EQ(Show("click 3\nexpect 1 enabled\nclick 2\n"), 1) << Narrow(Problem());
     platform::RegistryStoreSet(nullptr);
-    std::filesystem::remove(registry);
+    std::filesystem::remove_all(folder);
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0],
               L"ZYRA: The installation path could not be found in the registry. Use the installer to install this "

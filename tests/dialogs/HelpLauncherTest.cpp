@@ -2,7 +2,6 @@
 // the string table, the desktop's handler, and the message that collects
 // what went wrong.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "TestFolder.h"
 #include "dialogs/HelpLauncher.h"
 #include "dialogs/ResourceContext.h"
 #include "dialogs/ResourceIds.h"
@@ -30,11 +30,7 @@ constexpr const wchar_t* kPage = L"Help/Reference/C_VisualBasic_IGORPRO/ZYRADial
 class Help : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::path(::testing::TempDir()) /
-               ("zyra_dialogs_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                "_" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = TestFolder();
         std::ofstream(dir_ / "registry.reg") << "Windows Registry Editor Version 5.00\n";
         ASSERT_TRUE(platform::RegistryStoreSet((dir_ / "registry.reg").c_str()));
         setenv("ZYRA_OPEN_WITH", (dir_ / "no-handler").c_str(), 1);

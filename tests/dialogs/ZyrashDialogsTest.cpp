@@ -1,7 +1,6 @@
 // The module's dialogs as zyrash shows them: answered from a file
 // (zyrash --dialogs) and as a form on a terminal, driven through tmux.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -13,6 +12,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "TestFolder.h"
 
 namespace {
 
@@ -39,10 +40,7 @@ const char* kOpenCamera =
 class ZyrashDialogs : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::path(::testing::TempDir()) /
-               ("zyra_dialogs_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                "_" + std::to_string(getpid()));
-        fs::remove_all(dir_);
+        dir_ = zyra::test::TestFolder();
         fs::create_directories(dir_ / "config");
         std::ofstream(dir_ / "registry.reg") << "Windows Registry Editor Version 5.00\n";
     }
@@ -93,7 +91,8 @@ TEST_F(ZyrashDialogs, TheImageDialogIsAnsweredFromTheFile) {
             "ZYRAExposureTimeGet cam, t, status\n"
             "print t\n"
             "ZYRADialogImage cam, canceled, status\n"
-            "print status\n");
+            "print status\n"
+            "ZYRAClose zyra\n");
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.out, "0\n0\n0.25\n32\n");
     // The second dialog had no answers: it could not be shown, and zyrash said why.
@@ -108,7 +107,8 @@ TEST_F(ZyrashDialogs, TheSelectorOpensTheChosenCamera) {
                                 "ZYRADialogCameraSelector zyra, canceled, cam, status\n"
                                 "print canceled, status\n"
                                 "ZYRACameraGetName cam, name, status\n"
-                                "print name, status\n");
+                                "print name, status\n"
+                                "ZYRAClose zyra\n");
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.out, "0\n0\nMorvaneCorporationDemonstration\n0\n") << outcome.err;
 }
@@ -119,7 +119,8 @@ TEST_F(ZyrashDialogs, AnActionAUserCouldNotTakeCancelsTheDialog) {
                                     "ZYRADialogImage cam, canceled, status\n"
                                     "print canceled, status\n"
                                     "ZYRAExposureTimeGet cam, t, status\n"
-                                    "print t\n");
+                                    "print t\n"
+                                    "ZYRAClose zyra\n");
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.out, "1\n0\n0.01\n");
     EXPECT_NE(outcome.err.find("line 3 (click 1): the control is disabled; the dialog was cancelled."),
@@ -232,6 +233,7 @@ TEST_F(ZyrashDialogs, TheImageDialogOnATerminal) {
     terminal.Line("print t");
     ASSERT_TRUE(terminal.WaitFor("zyrash> print t\n0.25\n", &screen)) << screen;
     EXPECT_NE(screen.find("zyrash> print canceled, status\n0\n0\n"), std::string::npos) << screen;
+    terminal.Line("ZYRAClose zyra");
     terminal.Keys("C-d");
 }
 
