@@ -327,14 +327,14 @@ bool DialogImaging::ValidateBinning() {
     int values[2] = {};
     for (size_t i = 0; i < 2; ++i) {
         const Axis& axis = kAxes[i];
-        if (!Integer(axis.control, &values[i])) return Refuse(axis.notInteger);
+        if (!Integer(axis.control, &values[i])) return Problem(axis.notInteger);
         bool valid = false;
         if (const Status status = (camera_.*axis.available)(values[i], &valid); status != STATUS_NO_ERROR) {
-            return Refuse(axis.failed, static_cast<int>(status));
+            return Problem(axis.failed, static_cast<int>(status));
         }
-        if (!valid) return Refuse(axis.outside);
+        if (!valid) return Problem(axis.outside);
     }
-    if (!camera_.BinningAvailable(values[0], values[1])) return Refuse(L"X and Y binning setting has to be the same");
+    if (!camera_.BinningAvailable(values[0], values[1])) return Problem(L"X and Y binning setting has to be the same");
     return true;
 }
 
@@ -344,11 +344,11 @@ bool DialogImaging::ValidateROI() {
                                                      L"X2 has to be an integer", L"Y2 has to be an integer"};
     int corners[4] = {};
     for (size_t i = 0; i < 4; ++i) {
-        if (!Integer(kRoiFields[i], &corners[i])) return Refuse(kNotInteger[i]);
+        if (!Integer(kRoiFields[i], &corners[i])) return Problem(kNotInteger[i]);
     }
     bool valid = false;
     if (camera_.ROICheck(corners[0], corners[1], corners[2], corners[3], &valid) != STATUS_NO_ERROR || !valid) {
-        return Refuse(L"ROI setting is out of range");
+        return Problem(L"ROI setting is out of range");
     }
     return true;
 }
@@ -357,24 +357,24 @@ bool DialogImaging::ValidateGains() {
     double real = 0, minimum = 0, maximum = 0, resolution = 0;
     int value = 0, limit = 0;
     if (gainReal_) {
-        if (!Real(IDC_IMAGE_GAIN_REAL, &real)) return Refuse(L"Analog gain should be a floating point value");
+        if (!Real(IDC_IMAGE_GAIN_REAL, &real)) return Problem(L"Analog gain should be a floating point value");
         camera_.GainRealGetLimit(&minimum, &maximum, &resolution);
-        if (real < minimum || real > maximum) return Refuse(L"Analog gain should be [%.2f, %.2f]", minimum, maximum);
+        if (real < minimum || real > maximum) return Problem(L"Analog gain should be [%.2f, %.2f]", minimum, maximum);
     }
     if (emRange_) {
-        if (!Integer(IDC_IMAGE_EM_RANGE, &value)) return Refuse(L"EM gain value has to be an integer");
+        if (!Integer(IDC_IMAGE_EM_RANGE, &value)) return Problem(L"EM gain value has to be an integer");
         camera_.GainEMRangeGetLimit(&limit);
-        if (value < 1 || value > limit) return Refuse(L"EM gain should be [1, %d]", limit);
+        if (value < 1 || value > limit) return Problem(L"EM gain should be [1, %d]", limit);
     }
     if (intensifierReal_) {
-        if (!Real(IDC_IMAGE_INTENSIFIER, &real)) return Refuse(L"Intensifier gain should be a floating point value");
+        if (!Real(IDC_IMAGE_INTENSIFIER, &real)) return Problem(L"Intensifier gain should be a floating point value");
         camera_.IntensifierRealGetLimit(&minimum, &maximum, &resolution);
-        if (real < minimum || real > maximum) return Refuse(L"Intensifer gain should be [%.2f, %.2f]", minimum, maximum);
+        if (real < minimum || real > maximum) return Problem(L"Intensifer gain should be [%.2f, %.2f]", minimum, maximum);
     }
     if (intensifierRange_) {
-        if (!Integer(IDC_IMAGE_INTENSIFIER, &value)) return Refuse(L"Intensifier gain should be an integer value");
+        if (!Integer(IDC_IMAGE_INTENSIFIER, &value)) return Problem(L"Intensifier gain should be an integer value");
         camera_.IntensifierRangeGetLimit(&limit);
-        if (value < 1 || value > limit) return Refuse(L"Intensifer gain should be [1, %d]", limit);
+        if (value < 1 || value > limit) return Problem(L"Intensifer gain should be [1, %d]", limit);
     }
     return true;
 }
@@ -385,11 +385,11 @@ bool DialogImaging::ValidateExposure() {
     double minimum = 0, maximum = 0, resolution = 0;
     const Status status = camera_.ExposureTimeGetRange(&minimum, &maximum, &resolution);
     if (status == STATUS_INVALID_OPERATION) return true;
-    if (status != STATUS_NO_ERROR) return Refuse(L"Cannot validate exposure: error %d.", static_cast<int>(status));
+    if (status != STATUS_NO_ERROR) return Problem(L"Cannot validate exposure: error %d.", static_cast<int>(status));
     double seconds = 0;
-    if (!Real(IDC_IMAGE_EXPOSURE, &seconds)) return Refuse(L"Exposure should be a floating point value");
+    if (!Real(IDC_IMAGE_EXPOSURE, &seconds)) return Problem(L"Exposure should be a floating point value");
     if (seconds < minimum || seconds > maximum) {
-        return Refuse(L"Exposure should be (%.3fms, %.3fms)", minimum * 1000, maximum * 1000);
+        return Problem(L"Exposure should be (%.3fms, %.3fms)", minimum * 1000, maximum * 1000);
     }
     if (seconds < resolution) {
         FormatWide(message_, kMessageCapacity, L"Exposure resolution is %.3fms.", resolution * 1000);
@@ -397,7 +397,7 @@ bool DialogImaging::ValidateExposure() {
     return true;
 }
 
-bool DialogImaging::Refuse(const wchar_t* format, ...) {
+bool DialogImaging::Problem(const wchar_t* format, ...) {
     va_list args;
     va_start(args, format);
     platform::FormatWideV(message_, kMessageCapacity, format, args);

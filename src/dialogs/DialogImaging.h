@@ -47,7 +47,7 @@ private:
     void Apply();
     void ROIFieldsEnable(bool enabled);
     // The message, formatted, and false.
-    bool Refuse(const wchar_t* format, ...);
+    bool Problem(const wchar_t* format, ...);
     bool Integer(int control, int* value);
     bool Real(int control, double* value);
 

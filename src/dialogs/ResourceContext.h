@@ -28,9 +28,6 @@ public:
     bool InstallationPath(const wchar_t* product, wchar_t* buffer, size_t capacity) const;
 
     void* OwnerWindow() const { return resources_.mainWindow; }
-    // The module whose resources dialogs are built from.
-    void* Instance() const { return resources_.module != nullptr ? resources_.module : resources_.hostModule; }
-    const ModuleResources& Resources() const { return resources_; }
 
 private:
     ModuleResources resources_;
