@@ -1013,8 +1013,8 @@ Status CameraAndor::ShutterGet(int* mode) {
         case ANDOR_SHUTTER_AUTO: *mode = 0; return STATUS_NO_ERROR;
         case ANDOR_SHUTTER_OPEN: *mode = 3; return STATUS_NO_ERROR;
         case ANDOR_SHUTTER_CLOSED: *mode = 4; return STATUS_NO_ERROR;
-        // What an iXon opens with: its default, which ShutterSet(0) restores.
-        case ANDOR_SHUTTER_OPEN_FOR_SERIES: *mode = 0; return STATUS_NO_ERROR;
+        // What an iXon opens with: an open shutter, which ShutterSet(3) restores.
+        case ANDOR_SHUTTER_OPEN_FOR_SERIES: *mode = 3; return STATUS_NO_ERROR;
         default: return Fail(STATUS_INTERNAL_ERROR, L"Shutter mode used internally: %d.", shutterSdkMode_);
     }
 }
@@ -2182,7 +2182,10 @@ Status CameraAndor::AttributeSet(int attribute, const wchar_t* value) {
             return EMGainModeSet(index);
         }
         case ATTRIBUTE_EXPOSURE: return settings_.ExposureTimeSet(real);
-        case ATTRIBUTE_FAN_MODE: return FanModeSet(v);
+        case ATTRIBUTE_FAN_MODE:
+            // Every document holds the fan mode; without fan control it is what the camera has.
+            if (!FanControl() && v == fanMode_) return STATUS_NO_ERROR;
+            return FanModeSet(v);
         case ATTRIBUTE_FK_VERTICAL_SHIFT: return FastKineticShiftSet(v);
         case ATTRIBUTE_FK_WINDOW_OFFSET: return WindowOffsetSet(v);
         case ATTRIBUTE_FRAME_TRANSFER:

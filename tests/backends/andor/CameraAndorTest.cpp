@@ -46,7 +46,7 @@ TEST_F(CameraAndorTest, EveryTypeOpensAnswersEveryTagAndWritesItsDocument) {
         EXPECT_GT(depth, 0);
         int shutter = -1;
         EXPECT_EQ(camera_->ShutterGet(&shutter), STATUS_NO_ERROR) << "the shutter mode the camera opened with";
-        EXPECT_EQ(shutter, 0);
+        EXPECT_EQ(shutter, type == ANDOR_CAMERA_TYPE_IXON ? 3 : 0) << "an iXon opens with its shutter open";
         for (int i = 0; i < CameraAndor::TagCount(); ++i) {
             for (const wchar_t* input : {L"0", L"5000"}) {
                 wchar_t value[1024];
@@ -128,6 +128,29 @@ TEST_F(CameraAndorTest, SettingsFollowTheirRules) {
     camera_->AcquisitionEnd();
 }
 
+TEST_F(CameraAndorTest, TheFirstSetPointGoesOutEvenAtTheTemperatureReadAtOpen) {
+    Open(ANDOR_CAMERA_TYPE_IXON);
+    double setPoint = 0, minimum = 0, maximum = 0;
+    bool range = false;
+    ASSERT_EQ(camera_->TemperatureGetSetpoint(&setPoint, &minimum, &maximum, &range), STATUS_NO_ERROR);
+    EXPECT_TRUE(range);
+    ASSERT_EQ(camera_->TemperatureSetSetpoint(setPoint), STATUS_NO_ERROR);
+    EXPECT_EQ(CallsNamed("SetTemperature").size(), 1u);
+}
+
+TEST_F(CameraAndorTest, AFixedTemperatureCameraRefusesCooling) {
+    Open(ANDOR_CAMERA_TYPE_FIXED_TEMPERATURE_11);
+    EXPECT_EQ(camera_->TemperatureSetSetpoint(-20.0), STATUS_INVALID_OPERATION);
+    EXPECT_EQ(camera_->TemperaturePowerOnCooling(), STATUS_INVALID_OPERATION);
+    EXPECT_EQ(camera_->TemperaturePowerOffCooling(), STATUS_INVALID_OPERATION);
+    double setPoint = 0, minimum = 0, maximum = 0;
+    bool range = true;
+    ASSERT_EQ(camera_->TemperatureGetSetpoint(&setPoint, &minimum, &maximum, &range), STATUS_NO_ERROR);
+    EXPECT_FALSE(range);
+    EXPECT_EQ(setPoint, -20.0);
+    EXPECT_TRUE(CallsNamed("SetTemperature").empty());
+}
+
 TEST_F(CameraAndorTest, SdkRefusalsAreDeviceErrorsWithTheDriversText) {
     Open(ANDOR_CAMERA_TYPE_IXON);
     struct Case {
@@ -152,7 +175,7 @@ TEST_F(CameraAndorTest, SdkRefusalsAreDeviceErrorsWithTheDriversText) {
     // What was refused is not stored.
     int shutter = -1;
     EXPECT_EQ(camera_->ShutterGet(&shutter), STATUS_NO_ERROR);
-    EXPECT_EQ(shutter, 0);
+    EXPECT_EQ(shutter, 3);
     EXPECT_EQ(Get(L"AndorShutterClosingTime"), L"0");
     EXPECT_EQ(Get(L"AndorSkipCleaning"), L"0");
     EXPECT_EQ(Get(L"AndorReadoutMode"), L"0");

@@ -130,6 +130,36 @@ TEST_F(SessionAndorTest, ADocumentRestoresEverySettingItHolds) {
     }
 }
 
+TEST_F(SessionAndorTest, EveryTypeRestoresTheDocumentItWroteAtOpen) {
+    for (uint32_t type : {ANDOR_CAMERA_TYPE_CLASSIC, ANDOR_CAMERA_TYPE_IXON, ANDOR_CAMERA_TYPE_ISTAR,
+                          ANDOR_CAMERA_TYPE_FIXED_TEMPERATURE_11}) {
+        SCOPED_TRACE(type);
+        ASSERT_EQ(sim_.CameraSet(type, 1), 0);
+        Camera* camera = OpenAndor();
+        ASSERT_NE(camera, nullptr);
+        const std::wstring saved = Document(camera);
+        camera->CameraClose();
+        Camera* restored = nullptr;
+        ASSERT_EQ(session_->CameraOpenFromDocument(saved.c_str(), &restored), STATUS_NO_ERROR);
+        EXPECT_EQ(Document(restored), saved);
+        restored->CameraClose();
+    }
+}
+
+// Modes 8-bit, 12-bit and real 12-bit: the third mode is bit 3 in the document.
+TEST_F(SessionAndorTest, TheEMGainModeTravelsAsItsBitNumber) {
+    ASSERT_EQ(sim_.CameraSet(ANDOR_CAMERA_TYPE_FIXED_TEMPERATURE_11, 1), 0);
+    Camera* camera = OpenAndor();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_EQ(camera->SettingSet(L"AndorEMGainMode", L"2"), STATUS_NO_ERROR);
+    const std::wstring saved = Document(camera);
+    EXPECT_NE(saved.find(L"ElectronMultiplierGainMode=\"3\""), std::wstring::npos);
+    camera->CameraClose();
+    Camera* restored = nullptr;
+    ASSERT_EQ(session_->CameraOpenFromDocument(saved.c_str(), &restored), STATUS_NO_ERROR);
+    EXPECT_EQ(Document(restored), saved);
+}
+
 TEST_F(SessionAndorTest, ARefusedAttributeRefusesTheDocument) {
     Camera* camera = OpenAndor();
     ASSERT_NE(camera, nullptr);
