@@ -308,6 +308,26 @@ TEST_F(CameraAndorTest, ContinuousAndFocusDeliverInOrder) {
     EXPECT_EQ(camera_->AcquisitionEnd(), STATUS_NO_ERROR);
 }
 
+TEST_F(CameraAndorTest, ATransientBufferKeepsTheOrderOfEveryForm) {
+    Open(ANDOR_CAMERA_TYPE_IXON);
+    camera_->TransientBufferCountSet(4);
+    ASSERT_EQ(camera_->ROISet(0, 0, 31, 15), STATUS_NO_ERROR);
+    ASSERT_EQ(camera_->ExposureTimeSet(0.01), STATUS_NO_ERROR);
+    Status status = STATUS_NO_ERROR;
+    // The whole series arrives at once: it must fit the buffer.
+    ASSERT_EQ(camera_->AcquisitionBeginSequence(4), STATUS_NO_ERROR);
+    ASSERT_EQ(camera_->AcquisitionStart(), STATUS_NO_ERROR);
+    ExpectConsecutive(ReadWaves(4, 3, &status), 4);
+    EXPECT_EQ(status, STATUS_NO_ERROR) << Text(status);
+    camera_->AcquisitionEnd();
+    ASSERT_EQ(camera_->AcquisitionBeginContinuous(), STATUS_NO_ERROR);
+    ASSERT_EQ(camera_->AcquisitionStart(), STATUS_NO_ERROR);
+    ExpectConsecutive(ReadWaves(9, 2, &status), 9);
+    EXPECT_EQ(status, STATUS_NO_ERROR) << Text(status);
+    camera_->AcquisitionStop();
+    camera_->AcquisitionEnd();
+}
+
 TEST_F(CameraAndorTest, ImagesOverwrittenUnreadAreAnOverrun) {
     Open(ANDOR_CAMERA_TYPE_IXON);
     sim_.CircularBufferSet(4);

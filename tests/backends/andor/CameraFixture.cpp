@@ -1,5 +1,6 @@
 #include "CameraFixture.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace zyra::test {
@@ -69,11 +70,18 @@ std::vector<int> CameraFixture::ReadWaves(int total, int wave, Status* status) {
             sim_.ClockAdvance(10);
             continue;
         }
-        uint32_t elapsed = 0;
-        int copied = 0;
-        *status = camera_->AcquisitionGetFrames(wave, 0, buffer.data(), &elapsed, &copied);
-        if (*status != STATUS_NO_ERROR) return first;
-        for (int i = 0; i < copied; ++i) first.push_back(buffer[static_cast<size_t>(i) * static_cast<size_t>(bytes / 2)]);
+        // What a poll announced is read before the next poll, as the host does.
+        while (available > 0 && static_cast<int>(first.size()) < total) {
+            uint32_t elapsed = 0;
+            int copied = 0;
+            *status = camera_->AcquisitionGetFrames(std::min({wave, available, total - static_cast<int>(first.size())}), 0, buffer.data(), &elapsed, &copied);
+            if (*status != STATUS_NO_ERROR) return first;
+            if (copied == 0) break;
+            for (int i = 0; i < copied; ++i) {
+                first.push_back(buffer[static_cast<size_t>(i) * static_cast<size_t>(bytes / 2)]);
+            }
+            available -= copied;
+        }
     }
     return first;
 }
