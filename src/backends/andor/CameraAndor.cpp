@@ -13,6 +13,7 @@
 #include "backends/andor/ReadoutAndorContinuousLast.h"
 #include "backends/andor/ReadoutAndorSequence.h"
 #include "camera/SettingsDocumentWriter.h"
+#include "dialogs/DialogImaging.h"
 #include "core/GuardedBuffer.h"
 #include "platform/Clock.h"
 #include "platform/SystemError.h"
@@ -393,13 +394,15 @@ void CameraAndor::CameraGetName(wchar_t* text, size_t capacity) { platform::Copy
 bool CameraAndor::CameraIsVendor(int vendor) { return vendor == 0; }
 
 Status CameraAndor::DialogCamera(int* canceled) {
-    *canceled = 0;
+    // Not shown is not a choice the user made: canceled, with the reason.
+    *canceled = 1;
     return Refuse(STATUS_INTERNAL_ERROR, L"No dialog can be shown here: the Andor settings dialog is not available.");
 }
 
 Status CameraAndor::DialogImage(int* canceled) {
-    *canceled = 0;
-    return Refuse(STATUS_INTERNAL_ERROR, L"No dialog can be shown here: the image settings dialog is not available.");
+    wchar_t detail[kDetailCapacity];
+    const Status status = DialogImaging::Show(*this, canceled, detail, kDetailCapacity);
+    return status == STATUS_NO_ERROR ? status : Refuse(status, detail);
 }
 
 Status CameraAndor::DeviceErrorText(wchar_t* text, size_t capacity) {

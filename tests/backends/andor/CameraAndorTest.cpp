@@ -370,5 +370,22 @@ TEST_F(CameraAndorTest, PixelShiftFollowsDepthAndAccumulations) {
     EXPECT_EQ(camera_->PixelShift(), 3) << "16 bits, four accumulations";
 }
 
+TEST_F(CameraAndorTest, DialogsThatCannotBeShownAreCanceledWithTheirReason) {
+    // Under the test runner there is neither a terminal nor a dialog script.
+    Open(kTypes[0]);
+    struct Case {
+        Status (CameraAndor::*dialog)(int*);
+        const char* name;
+    } cases[] = {{&CameraAndor::DialogImage, "image"}, {&CameraAndor::DialogCamera, "camera"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int canceled = 0;
+        EXPECT_EQ((camera_->*c.dialog)(&canceled), STATUS_INTERNAL_ERROR);
+        EXPECT_EQ(canceled, 1);
+        const std::string text = Text(STATUS_INTERNAL_ERROR);
+        EXPECT_NE(text.find("shown"), std::string::npos) << text;
+    }
+}
+
 }  // namespace
 }  // namespace zyra::test
