@@ -15,7 +15,7 @@ shift || true
 fuzzers=("$@")
 [ ${#fuzzers[@]} -eq 0 ] && fuzzers=(xml parser)
 build="${ZYRA_FUZZ_BUILD:-build/fuzz}"
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYRA_BUILD_BENCH=OFF >/dev/null
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1" -DZYRA_BUILD_BENCH=OFF >/dev/null
 targets=()
 for f in "${fuzzers[@]}"; do
     case "$f" in
