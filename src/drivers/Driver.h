@@ -22,6 +22,9 @@ struct EntryPointSlot {
     const char* name;
     F* target;
 };
+// Spelled out for compilers without deduction for aggregates (clang before 17).
+template <class F>
+EntryPointSlot(const char*, F*) -> EntryPointSlot<F>;
 
 class Driver : public ModuleObject {
 public:
