@@ -29,13 +29,23 @@ cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target "${targets[@
 # documents of its own besides.
 declare -A seeds=([xml_fuzzer]="tests/fuzz/corpus/xml" [parser_fuzzer]="tests/fuzz/corpus/xml tests/fuzz/corpus/parser")
 declare -A dicts=([xml_fuzzer]="tests/fuzz/xml.dict" [parser_fuzzer]="tests/fuzz/parser.dict")
-failed=0
+# The fuzzers run side by side (one core each), each for the full time.
+pids=()
 for t in "${targets[@]}"; do
     mkdir -p "$build/corpus-$t" "$build/artifacts-$t"
-    echo "== $t: $seconds s"
+    echo "== $t: $seconds s (log: $build/$t.log)"
     # shellcheck disable=SC2086
     "$build/tests/fuzz/$t" -max_total_time="$seconds" -max_len=32768 -timeout=10 \
         -dict="${dicts[$t]}" -artifact_prefix="$build/artifacts-$t/" -print_final_stats=1 \
-        "$build/corpus-$t" ${seeds[$t]} || failed=1
+        "$build/corpus-$t" ${seeds[$t]} >"$build/$t.log" 2>&1 &
+    pids+=($!)
+done
+failed=0
+for i in "${!pids[@]}"; do
+    if ! wait "${pids[$i]}"; then
+        failed=1
+        echo "== ${targets[$i]} found a problem:"
+    fi
+    tail -n 20 "$build/${targets[$i]}.log"
 done
 exit $failed
