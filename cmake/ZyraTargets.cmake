@@ -1,6 +1,12 @@
 # Warnings are part of the build contract: the tree stays clean under -Wall -Wextra.
 function(zyra_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  if(MINGW)
+    # GCC 12's -Wrestrict misfires inside libstdc++'s string code when it is
+    # inlined for 32-bit targets (GCC bug 105651); the warning stays on
+    # everywhere else.
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(ZYRA_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

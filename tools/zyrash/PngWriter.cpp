@@ -1,6 +1,10 @@
 #include "PngWriter.h"
 
+#if ZYRA_HAVE_LIBPNG
 #include <png.h>
+#else
+#include "PngStoredEncoder.h"
+#endif
 
 #include <csetjmp>
 #include <cstring>
@@ -13,6 +17,7 @@
 
 namespace zyra::zyrash {
 
+#if ZYRA_HAVE_LIBPNG
 namespace {
 
 // What libpng's callbacks reach; they cannot throw through the C library, so
@@ -69,6 +74,11 @@ bool Encode(png_structp png, png_infop info, const unsigned char* pixels, png_ui
 }
 
 }  // namespace
+#else
+// The limits libpng keeps to, which readers keep to as well.
+constexpr size_t PNG_USER_WIDTH_MAX = 1000000;
+constexpr size_t PNG_USER_HEIGHT_MAX = 1000000;
+#endif
 
 int64_t PngWriter::Layers(const Wave& wave) {
     if (wave.Dimensions() == 2) return 1;
@@ -103,7 +113,6 @@ bool PngWriter::Save(const Wave& wave, int64_t layer, const std::string& path, s
                    std::to_string(PNG_USER_HEIGHT_MAX) + " rows";
         return false;
     }
-    std::vector<png_byte> row(width * 2);
     const unsigned char* pixels =
         reinterpret_cast<const unsigned char*>(wave.Data()) + static_cast<size_t>(layer) * width * height * 2;
 
@@ -112,6 +121,8 @@ bool PngWriter::Save(const Wave& wave, int64_t layer, const std::string& path, s
         *problem = FileProblem(path);
         return false;
     }
+#if ZYRA_HAVE_LIBPNG
+    std::vector<png_byte> row(width * 2);
     Sink sink{&file};
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, OnError, OnWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -131,6 +142,12 @@ bool PngWriter::Save(const Wave& wave, int64_t layer, const std::string& path, s
                                           (sink.warning[0] ? std::string(" (") + sink.warning + ")" : "");
         return false;
     }
+#else
+    if (!PngStoredEncoder::Encode(file, pixels, static_cast<uint32_t>(width), static_cast<uint32_t>(height))) {
+        *problem = FileProblem(path);
+        return false;
+    }
+#endif
     if (!file.Commit()) {
         *problem = FileProblem(path);
         return false;

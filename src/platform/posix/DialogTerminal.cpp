@@ -22,7 +22,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
-#include "platform/posix/DialogModel.h"
+#include "platform/common/DialogModel.h"
 
 namespace zyra::platform {
 namespace {

@@ -13,8 +13,8 @@
 #include "platform/MessageBox.h"
 #include "platform/SystemError.h"
 #include "platform/Text.h"
-#include "platform/posix/DialogModel.h"
-#include "platform/posix/DialogScript.h"
+#include "platform/common/DialogModel.h"
+#include "platform/common/DialogScript.h"
 #include "platform/posix/DialogTerminal.h"
 
 namespace zyra::platform {

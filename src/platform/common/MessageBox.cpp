@@ -1,9 +1,8 @@
 #include "platform/MessageBox.h"
 
-#include <cstdio>
 #include <mutex>
 
-#include "platform/Text.h"
+#include "platform/common/MessageBoxSystem.h"
 
 namespace zyra::platform {
 namespace {
@@ -12,15 +11,6 @@ std::mutex g_sinkMutex;
 MessageBoxSink g_sink = nullptr;
 void* g_context = nullptr;
 
-void DefaultSink(const wchar_t* text, const wchar_t* caption, uint32_t, void*) {
-    char narrowCaption[256];
-    char narrowText[4096];
-    WideToAnsi(narrowCaption, sizeof narrowCaption, caption ? caption : L"");
-    WideToAnsi(narrowText, sizeof narrowText, text ? text : L"");
-    std::fprintf(stderr, "%s: %s\n", narrowCaption, narrowText);
-    std::fflush(stderr);
-}
-
 }  // namespace
 
 void MessageBoxShow(const wchar_t* text, const wchar_t* caption, uint32_t flags) {
@@ -28,7 +18,7 @@ void MessageBoxShow(const wchar_t* text, const wchar_t* caption, uint32_t flags)
     void* context;
     {
         std::lock_guard<std::mutex> lock(g_sinkMutex);
-        sink = g_sink ? g_sink : DefaultSink;
+        sink = g_sink ? g_sink : MessageBoxSystem;
         context = g_context;
     }
     sink(text, caption, flags, context);

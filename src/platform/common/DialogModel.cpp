@@ -1,4 +1,4 @@
-#include "platform/posix/DialogModel.h"
+#include "platform/common/DialogModel.h"
 
 #include <cstring>
 

@@ -1,11 +1,11 @@
-#include "platform/posix/DialogScript.h"
+#include "platform/common/DialogScript.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/Text.h"
-#include "platform/posix/DialogModel.h"
+#include "platform/common/DialogModel.h"
 
 namespace zyra::platform {
 namespace {
