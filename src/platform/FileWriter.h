@@ -4,6 +4,7 @@
 // writer destroyed without Commit removes the temporary file and leaves the
 // old file exactly as it was.
 #include <cstddef>
+#include <cstdint>
 
 namespace zyra::platform {
 
@@ -24,7 +25,8 @@ public:
     void Abort();
 
 private:
-    int descriptor_ = -1;
+    // A descriptor, or a HANDLE on Windows; -1 (INVALID_HANDLE_VALUE) when closed.
+    intptr_t descriptor_ = -1;
     char target_[1024] = {0};
     char temporary_[1040] = {0};
 };

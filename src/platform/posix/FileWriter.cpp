@@ -52,7 +52,7 @@ bool FileWriter::Write(const void* data, size_t bytes) {
     const char* p = static_cast<const char*>(data);
     while (bytes > 0) {
         if (ShouldFail(SystemCall::FileWrite)) return false;
-        ssize_t written = ::write(descriptor_, p, bytes);
+        ssize_t written = ::write(static_cast<int>(descriptor_), p, bytes);
         if (written < 0) {
             if (errno == EINTR) continue;
             return Fail();
@@ -68,8 +68,8 @@ bool FileWriter::Commit() {
         LastErrorSet(EBADF);
         return false;
     }
-    if (fsync(descriptor_) != 0) return Fail();
-    if (::close(descriptor_) != 0) {
+    if (fsync(static_cast<int>(descriptor_)) != 0) return Fail();
+    if (::close(static_cast<int>(descriptor_)) != 0) {
         descriptor_ = -1;
         return Fail();
     }
@@ -81,7 +81,7 @@ bool FileWriter::Commit() {
 }
 
 void FileWriter::Abort() {
-    if (descriptor_ >= 0) ::close(descriptor_);
+    if (descriptor_ >= 0) ::close(static_cast<int>(descriptor_));
     descriptor_ = -1;
     if (temporary_[0] != 0) {
         int saved = errno;
