@@ -7,8 +7,12 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -136,5 +140,116 @@ private:
     std::optional<EnvironmentSet> appData_, documents_;
 #endif
 };
+
+inline std::string FileContents(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// What a program run gave: its exit status (-1 when it could not be run) and
+// everything it wrote.
+struct ProgramOutcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Variables set (or, with no value, removed) for one run.
+using ProgramEnvironment = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+// Runs program with arguments, each passed as one argument whatever it holds,
+// with input on standard input and the output kept in files of folder. No
+// shell is involved on Windows; on POSIX every piece is quoted for the shell.
+inline ProgramOutcome ProgramRun(const std::string& program, const std::vector<std::string>& arguments,
+                                 const std::string& input, const ProgramEnvironment& environment,
+                                 const std::filesystem::path& folder) {
+    const std::filesystem::path in = folder / "program.in", out = folder / "program.out",
+                                err = folder / "program.err";
+    std::ofstream(in, std::ios::binary) << input;
+    ProgramOutcome outcome;
+#if defined(_WIN32)
+    // The command line as the C runtime splits it: quotes around each
+    // argument, backslashes doubled before a quote, quotes escaped.
+    auto quote = [](const std::string& text) {
+        std::string quoted = "\"";
+        size_t backslashes = 0;
+        for (char c : text) {
+            if (c == '\\') {
+                ++backslashes;
+                continue;
+            }
+            quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+            backslashes = 0;
+            quoted += c;
+        }
+        quoted.append(backslashes * 2, '\\');
+        return quoted + "\"";
+    };
+    std::string line = quote(program);
+    for (const auto& argument : arguments) line += " " + quote(argument);
+    std::vector<std::optional<std::string>> saved;
+    for (const auto& [name, value] : environment) {
+        const char* old = std::getenv(name.c_str());
+        saved.push_back(old ? std::optional<std::string>(old) : std::nullopt);
+        EnvironmentPut(name.c_str(), value ? value->c_str() : nullptr);
+    }
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE files[3] = {
+        CreateFileW(in.wstring().c_str(), GENERIC_READ, FILE_SHARE_READ, &inherit, OPEN_EXISTING, 0, nullptr),
+        CreateFileW(out.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr),
+        CreateFileW(err.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr)};
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = files[0];
+    startup.hStdOutput = files[1];
+    startup.hStdError = files[2];
+    PROCESS_INFORMATION process{};
+    std::vector<char> command(line.begin(), line.end());
+    command.push_back(0);
+    const bool started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                        &startup, &process) != 0;
+    for (HANDLE file : files) CloseHandle(file);
+    for (size_t i = 0; i < environment.size(); ++i)
+        EnvironmentPut(environment[i].first.c_str(), saved[i] ? saved[i]->c_str() : nullptr);
+    if (!started) {
+        ADD_FAILURE() << "cannot start " << program << " (system error " << GetLastError() << ")";
+        return outcome;
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    outcome.status = static_cast<int>(code);
+#else
+    auto quote = [](const std::string& text) {
+        std::string quoted = "'";
+        for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return quoted + "'";
+    };
+    const std::filesystem::path status = folder / "program.status";
+    // env takes its removals before its assignments.
+    std::string removals, assignments;
+    for (const auto& [name, value] : environment) {
+        if (value) {
+            assignments += name + "=" + quote(*value) + " ";
+        } else {
+            removals += "-u " + name + " ";
+        }
+    }
+    std::string command = environment.empty() ? quote(program) : "env " + removals + assignments + quote(program);
+    for (const auto& argument : arguments) command += " " + quote(argument);
+    command += " <" + quote(in.string()) + " >" + quote(out.string()) + " 2>" + quote(err.string()) +
+               "; echo $? >" + quote(status.string());
+    if (std::system(command.c_str()) != 0) return outcome;
+    outcome.status = std::stoi(FileContents(status));
+#endif
+    outcome.out = FileContents(out);
+    outcome.err = FileContents(err);
+    return outcome;
+}
 
 }  // namespace zyra::test

@@ -35,7 +35,8 @@
 #if defined(ZYRA_HOST_EXPORTS)
 #define ZYRA_HOST_FUNCTION __declspec(dllexport)
 #else
-#define ZYRA_HOST_FUNCTION __declspec(dllimport)
+// A Windows module finds them in the program at run time (HostImports.cpp).
+#define ZYRA_HOST_FUNCTION
 #endif
 #else
 #define ZYRA_HOST_FUNCTION __attribute__((visibility("default")))
@@ -443,10 +444,15 @@ ZYRA_HOST_FUNCTION WindowHandle GetIgorClientHWND(void);  // the host's main win
 #define ZYRA_MODULE_ENTRY_POINT(record) \
     extern "C" __declspec(dllexport) int main(::zyra::xop::ModuleRecordHandle record)
 #else
+#if defined(_WIN32)
+#define ZYRA_MODULE_EXPORT __declspec(dllexport)
+#else
+#define ZYRA_MODULE_EXPORT __attribute__((visibility("default")))
+#endif
 #define ZYRA_ENTRY_STRING2(x) #x
 #define ZYRA_ENTRY_STRING(x) ZYRA_ENTRY_STRING2(x)
 #define ZYRA_MODULE_ENTRY_POINT(record)                                                                   \
-    extern "C" __attribute__((visibility("default"))) int ZyraModuleEntryPoint(                           \
+    extern "C" ZYRA_MODULE_EXPORT int ZyraModuleEntryPoint(                                               \
         ::zyra::xop::ModuleRecordHandle record) __asm__(ZYRA_ENTRY_STRING(__USER_LABEL_PREFIX__) "main"); \
     extern "C" int ZyraModuleEntryPoint(::zyra::xop::ModuleRecordHandle record)
 #endif

@@ -184,7 +184,12 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::fclose(answers);
+        // The module reads its scripted dialog answers from its environment.
+#if defined(_WIN32)
+        _putenv_s("ZYRA_DIALOGS", options.dialogs.c_str());
+#else
         setenv("ZYRA_DIALOGS", options.dialogs.c_str(), 1);
+#endif
     }
     Host host(options.version);
     host.SetNoticeSink([&write](std::string_view text) { write(NoticeLines(text)); });
