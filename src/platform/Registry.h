@@ -10,6 +10,7 @@
 // under a file lock, so a crash or a second process never tears it. A file that
 // does not parse is reported once on the message-box sink and leaves every key
 // unavailable until it is repaired; it is never half-read nor overwritten.
+// On Windows every call is the system's own, over the real registry.
 #include <cstddef>
 #include <cstdint>
 
@@ -27,6 +28,7 @@ enum RegistryAccess : uint32_t {
     kKeyCreateSubKey = 0x0004,
     kKeyEnumerateSubKeys = 0x0008,
     kKeyWow64_64Key = 0x0100,  // the 64-bit view; no meaning where there is one view
+    kKeyWow64_32Key = 0x0200,  // the 32-bit view; likewise
     kKeyRead = 0x20019,
     kKeyWrite = 0x20006,
     kKeyAllAccess = 0xF003F,
@@ -61,8 +63,9 @@ void RegistryKeyClose(RegistryKey key);
 // alphabetical). nameLength: in, the capacity with the terminator; out, the
 // length without it. Past the last subkey the answer is "no more items".
 uint32_t RegistryKeyEnumerate(RegistryKey key, uint32_t index, char* name, uint32_t* nameLength);
-// The index-th value, in the order the values were first written. Any out
-// parameter may be none; data and size follow RegistryValueQuery.
+// The index-th value, in the order the values were first written (on Windows,
+// the system's order). Any out parameter may be none, but name and nameLength
+// go together; data and size follow RegistryValueQuery.
 uint32_t RegistryValueEnumerate(RegistryKey key, uint32_t index, char* name, uint32_t* nameLength, uint32_t* type,
                                 void* data, uint32_t* size);
 
@@ -72,13 +75,15 @@ uint32_t RegistryValueEnumerate(RegistryKey key, uint32_t index, char* name, uin
 // String values are stored with their terminating zero.
 uint32_t RegistryValueQuery(RegistryKey key, const char* name, uint32_t* type, void* data, uint32_t* size);
 // Writes value name. A string value keeps its text up to the first zero and is
-// stored terminated; a line break in it, or in a name, is refused. A DWORD takes
-// exactly 4 bytes.
+// stored terminated; a DWORD takes exactly 4 bytes. The POSIX file holds a
+// value on one line, so there a line break in a string or a name is refused.
 uint32_t RegistryValueSet(RegistryKey key, const char* name, uint32_t type, const void* data, uint32_t size);
 uint32_t RegistryValueDelete(RegistryKey key, const char* name);
 // Deletes a key that has no subkeys; RegistryTreeDelete deletes it with all below it.
-uint32_t RegistryKeyDelete(RegistryKey parent, const char* subKey);
-uint32_t RegistryTreeDelete(RegistryKey parent, const char* subKey);
+// subKey must name a subkey. view (kKeyWow64_64Key or kKeyWow64_32Key) picks
+// the registry view the path is followed in, as the access of an open does.
+uint32_t RegistryKeyDelete(RegistryKey parent, const char* subKey, uint32_t view = 0);
+uint32_t RegistryTreeDelete(RegistryKey parent, const char* subKey, uint32_t view = 0);
 
 // The error numbers the callers distinguish.
 bool RegistryErrorIsNotFound(uint32_t error);
@@ -87,12 +92,14 @@ bool RegistryErrorIsNoMoreItems(uint32_t error);
 // The store cannot be read: it does not parse, or the file is unreadable.
 bool RegistryErrorIsUnreadable(uint32_t error);
 
-// kKeyWow64_64Key when the processor is AMD64 or IA64 (as GetSystemInfo
-// reports them), else 0. Callers that open keys with explicit rights add it.
+// kKeyWow64_64Key when the machine's processor is AMD64 or IA64, else 0; a
+// 32-bit process on a 64-bit machine gets it too. Callers that open keys with
+// explicit rights add it.
 uint32_t RegistryViewFlag();
 
 // The file that holds the registry. An explicit path (tools, tests) replaces
-// the environment's choice; none restores it. The path is copied.
+// the environment's choice; none restores it. The path is copied. Both answer
+// false on Windows, where the system keeps the registry.
 bool RegistryStoreSet(const char* path);
 // The file in use. False (last system error set) when it cannot be determined.
 bool RegistryStorePath(char* buffer, size_t capacity);

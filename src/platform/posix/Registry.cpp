@@ -841,8 +841,9 @@ uint32_t RegistryValueDelete(RegistryKey key, const char* name) {
     });
 }
 
-uint32_t RegistryKeyDelete(RegistryKey parent, const char* subKey) { return DeleteKey(parent, subKey, false); }
-uint32_t RegistryTreeDelete(RegistryKey parent, const char* subKey) { return DeleteKey(parent, subKey, true); }
+// One view here: the view is ignored.
+uint32_t RegistryKeyDelete(RegistryKey parent, const char* subKey, uint32_t) { return DeleteKey(parent, subKey, false); }
+uint32_t RegistryTreeDelete(RegistryKey parent, const char* subKey, uint32_t) { return DeleteKey(parent, subKey, true); }
 
 bool RegistryErrorIsNotFound(uint32_t error) { return error == ENOENT; }
 bool RegistryErrorIsMoreData(uint32_t error) { return error == EOVERFLOW; }
