@@ -252,4 +252,48 @@ inline ProgramOutcome ProgramRun(const std::string& program, const std::vector<s
     return outcome;
 }
 
+// The registry a test sees, holding what the sections (the registry's
+// export format) say and nothing of the maker's keys besides. POSIX: a store
+// file of the test's own, named in ZYRA_REGISTRY. Windows: the machine's
+// registry, the maker's tree removed and the sections imported with regedit;
+// the tree is removed again at the end.
+class RegistrySandbox {
+public:
+    explicit RegistrySandbox(const std::filesystem::path& folder) : file_(folder / "registry.reg") {
+#if defined(_WIN32)
+        RegDeleteTreeA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Morvane");
+#else
+        Store("");
+        variable_.emplace("ZYRA_REGISTRY", file_);
+#endif
+    }
+    ~RegistrySandbox() {
+#if defined(_WIN32)
+        RegDeleteTreeA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Morvane");
+#endif
+    }
+    RegistrySandbox(const RegistrySandbox&) = delete;
+    RegistrySandbox& operator=(const RegistrySandbox&) = delete;
+
+    // Replaces the registry's content with the sections.
+    void Store(const std::string& sections) {
+        std::ofstream(file_, std::ios::binary | std::ios::trunc) << "Windows Registry Editor Version 5.00\n\n"
+                                                                 << sections;
+#if defined(_WIN32)
+        RegDeleteTreeA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Morvane");
+        if (sections.empty()) return;
+        const ProgramOutcome imported =
+            ProgramRun("regedit.exe", {"/S", file_.string()}, "", {}, file_.parent_path());
+        EXPECT_EQ(imported.status, 0) << "regedit could not import " << file_.string();
+#endif
+    }
+    const std::filesystem::path& File() const { return file_; }
+
+private:
+    std::filesystem::path file_;
+#if !defined(_WIN32)
+    std::optional<EnvironmentSet> variable_;
+#endif
+};
+
 }  // namespace zyra::test

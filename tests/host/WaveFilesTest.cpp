@@ -9,7 +9,9 @@
 
 #include "HostTestSupport.h"
 #include "Interpreter.h"
+#include "PngStoredEncoder.h"
 #include "WaveFileReaders.h"
+#include "platform/FileWriter.h"
 #include "platform/Seams.h"
 
 namespace xop = zyra::xop;
@@ -180,6 +182,28 @@ TEST_F(WaveFiles, SavePngWritesOneLayerAsSixteenBitGray) {
         std::vector<uint16_t> layer(static_cast<size_t>(x * y));
         std::memcpy(layer.data(), c.wave->Data() + c.layer * x * y * 2, layer.size() * 2);
         EXPECT_EQ(image.pixels, layer);
+    }
+}
+
+// The encoder of builds without libpng: an image larger than one stored
+// block, of odd width, with every sample value's bytes distinct, read back
+// by an independent reader (libpng where the build has it).
+TEST_F(WaveFiles, StoredPngStreamsReadBackExactly) {
+    for (const auto& [width, height] : {std::pair<uint32_t, uint32_t>{1, 1}, {301, 117}}) {
+        std::vector<uint16_t> pixels(size_t{width} * height);
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint16_t>(i * 40503u + 0x1234u);
+        zyra::platform::FileWriter file;
+        ASSERT_TRUE(file.Create(At("stored.png").c_str()));
+        ASSERT_TRUE(zyra::zyrash::PngStoredEncoder::Encode(file, reinterpret_cast<const unsigned char*>(pixels.data()),
+                                                           width, height));
+        ASSERT_TRUE(file.Commit());
+        PngFile image;
+        ASSERT_TRUE(ReadPngFile(At("stored.png"), &image)) << width << "x" << height;
+        EXPECT_EQ(image.width, width);
+        EXPECT_EQ(image.height, height);
+        EXPECT_EQ(image.bitDepth, 16);
+        EXPECT_EQ(image.colorType, 0);
+        EXPECT_EQ(image.pixels, pixels);
     }
 }
 

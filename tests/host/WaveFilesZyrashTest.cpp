@@ -7,6 +7,9 @@
 
 #include "WaveFileReaders.h"
 
+// zyrash in shell pipelines and on a terminal (script(1)): POSIX shells only.
+#if !defined(_WIN32)
+
 using namespace wave_files;
 
 namespace {
@@ -152,3 +155,5 @@ TEST_F(SlowRun, AProgressLineOnATerminal) {
     EXPECT_EQ(terminal.substr(end), "\r" + std::string(end - last - 1, ' ') + "\r");
     ExpectOutputWhole();
 }
+
+#endif  // !_WIN32

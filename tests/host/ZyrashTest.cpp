@@ -9,28 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "TestSystem.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using Outcome = zyra::test::ProgramOutcome;
 
 class Zyrash : public ::testing::Test {
   protected:
@@ -51,20 +36,10 @@ class Zyrash : public ::testing::Test {
     // Runs zyrash with arguments (quoted here) and standard input.
     Outcome Run(const std::vector<std::string>& arguments, const std::string& input = "",
                 bool withModule = true) {
-        std::string command = Quote(ZYRASH_PROGRAM);
-        if (withModule) command += " --module " + Quote(HOST_TEST_MODULE);
-        for (const auto& argument : arguments) command += " " + Quote(argument);
-        const fs::path in = directory / "in", out = directory / "out", err = directory / "err",
-                       status = directory / "status";
-        std::ofstream(in, std::ios::binary) << input;
-        command += " <" + Quote(in.string()) + " >" + Quote(out.string()) + " 2>" + Quote(err.string()) +
-                   "; echo $? >" + Quote(status.string());
-        Outcome outcome;
-        if (std::system(command.c_str()) != 0) return outcome;
-        outcome.status = std::stoi(Slurp(status));
-        outcome.out = Slurp(out);
-        outcome.err = Slurp(err);
-        return outcome;
+        std::vector<std::string> all;
+        if (withModule) all = {"--module", HOST_TEST_MODULE};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        return zyra::test::ProgramRun(ZYRASH_PROGRAM, all, input, {}, directory);
     }
 
     fs::path directory;

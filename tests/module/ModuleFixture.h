@@ -3,17 +3,18 @@
 // what the module reads from the environment: an empty registry, an
 // application-data folder and the handle trace.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "Host.h"
+#include "TestSystem.h"
 
 namespace module_test {
 
@@ -38,38 +39,59 @@ inline size_t Occurrences(const std::string& text, const std::string& piece) {
 
 class Sandbox {
 public:
-    Sandbox() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        directory = fs::path(::testing::TempDir()) /
-                    (std::string("zyra_module_") + info->test_suite_name() + "_" + info->name() + "_" +
-                     std::to_string(getpid()));
-        fs::remove_all(directory);
-        fs::create_directories(directory / "config");
-        registry = directory / "registry.reg";
-        std::ofstream(registry, std::ios::binary) << "Windows Registry Editor Version 5.00\n\n";
-        config = directory / "config";
-        trace = directory / "trace.txt";
+    Sandbox()
+        : directory(zyra::test::TemporaryFolderMake(std::string("zyra_module_") + TestName() + "_")),
+          registry(directory / "registry.reg"),
+          config(directory / "config"),
+          documents(directory / "documents"),
+          trace(directory / "trace.txt") {
+        fs::create_directories(config);
+        fs::create_directories(documents);
     }
-    ~Sandbox() { fs::remove_all(directory); }
+    ~Sandbox() {
+        Unexport();
+        registryStore_.reset();
+        fs::remove_all(directory);
+    }
 
     // For this process: set before the module is loaded, since the handle
     // registry opens its trace when it is first used.
-    void Export() const {
-        setenv("ZYRA_REGISTRY", registry.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-        setenv("ZYRA_HANDLE_TRACE", trace.c_str(), 1);
-        // No document handler: nothing is opened on the desktop.
-        setenv("ZYRA_OPEN_WITH", (directory / "no-handler").c_str(), 1);
+    void Export() {
+        registryStore_.emplace(directory);
+        folders_.emplace(config, documents);
+        for (const auto& [name, value] : Environment()) zyra::test::EnvironmentPut(name.c_str(), value->c_str());
     }
-    static void Unexport() {
-        for (const char* name : {"ZYRA_REGISTRY", "XDG_CONFIG_HOME", "ZYRA_HANDLE_TRACE", "ZYRA_OPEN_WITH"})
-            unsetenv(name);
+    void Unexport() {
+        folders_.reset();
+        for (const auto& entry : Environment()) zyra::test::EnvironmentPut(entry.first.c_str(), nullptr);
+    }
+    // What a program started for this test needs in its environment. The
+    // registry and the user's folders are the system's own on Windows, where
+    // Export points them into the sandbox.
+    zyra::test::ProgramEnvironment Environment() const {
+        zyra::test::ProgramEnvironment environment = {
+            {"ZYRA_HANDLE_TRACE", trace.string()},
+            // No document handler: nothing is opened on the desktop.
+            {"ZYRA_OPEN_WITH", (directory / "no-handler").string()}};
+#if !defined(_WIN32)
+        environment.push_back({"ZYRA_REGISTRY", registry.string()});
+        environment.push_back({"XDG_CONFIG_HOME", config.string()});
+#endif
+        return environment;
     }
 
     std::string Trace() const { return FileText(trace); }
     fs::path SettingsFile() const { return config / "Morvane" / "ZYRA" / "default.zyra"; }
 
-    fs::path directory, registry, config, trace;
+    fs::path directory, registry, config, documents, trace;
+
+private:
+    static std::string TestName() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        return std::string(info->test_suite_name()) + "_" + info->name();
+    }
+    std::optional<zyra::test::RegistrySandbox> registryStore_;
+    std::optional<zyra::test::UserFoldersSandbox> folders_;
 };
 
 inline Argument Num(double value) { return Argument::OfNumber(value); }
@@ -85,7 +107,6 @@ protected:
     }
     void TearDown() override {
         Unload();
-        Sandbox::Unexport();
         sandbox.reset();
     }
 

@@ -10,17 +10,7 @@
 namespace module_test {
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
+using Outcome = zyra::test::ProgramOutcome;
 
 class ZyrashModule : public ::testing::Test {
 protected:
@@ -29,25 +19,18 @@ protected:
     // does; leak checking would count that against the module.
     Outcome Run(const std::vector<std::string>& arguments, const std::string& script = "",
                 bool closesItsSessions = true) {
-        const fs::path in = sandbox.directory / "script.zyra", out = sandbox.directory / "out",
-                       err = sandbox.directory / "err", status = sandbox.directory / "status";
-        std::ofstream(in, std::ios::binary) << script;
-        std::string command = (closesItsSessions ? std::string() : "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" ") +
-                              "ZYRA_REGISTRY=" + Quote(sandbox.registry.string()) +
-                              " XDG_CONFIG_HOME=" + Quote(sandbox.config.string()) +
-                              " ZYRA_HANDLE_TRACE=" + Quote(sandbox.trace.string()) +
-                              " ZYRA_OPEN_WITH=" + Quote((sandbox.directory / "no-handler").string()) + " " +
-                              Quote(ZYRASH_PROGRAM);
-        for (const auto& argument : arguments) command += " " + Quote(argument);
-        if (!script.empty()) command += " " + Quote(in.string());
-        command += " </dev/null >" + Quote(out.string()) + " 2>" + Quote(err.string()) + "; echo $? >" +
-                   Quote(status.string());
-        Outcome outcome;
-        if (std::system(command.c_str()) != 0) return outcome;
-        outcome.status = std::stoi(FileText(status));
-        outcome.out = FileText(out);
-        outcome.err = FileText(err);
-        return outcome;
+        zyra::test::ProgramEnvironment environment = sandbox.Environment();
+        if (!closesItsSessions) {
+            const char* options = std::getenv("ASAN_OPTIONS");
+            environment.push_back({"ASAN_OPTIONS", std::string(options ? options : "") + ":detect_leaks=0"});
+        }
+        std::vector<std::string> all = arguments;
+        if (!script.empty()) {
+            const fs::path in = sandbox.directory / "script.zyra";
+            std::ofstream(in, std::ios::binary) << script;
+            all.push_back(in.string());
+        }
+        return zyra::test::ProgramRun(ZYRASH_PROGRAM, all, "", environment, sandbox.directory);
     }
 
     Sandbox sandbox;

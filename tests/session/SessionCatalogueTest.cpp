@@ -110,17 +110,22 @@ TEST_F(SessionCatalogue, ReportFileIsCreatedWithItsFoldersAndShownByPath) {
     EXPECT_EQ(boxes_[0], L"ZYRA: " + path.wstring());
 }
 
+// The handler is a shell script here; the Windows start of a handler is
+// tested with the platform's shell.
+#if !defined(_WIN32)
 TEST_F(SessionCatalogue, ReportIsOpenedWithTheHandlerGivenThePathAsItsOneArgument) {
     // A folder name a shell would act on: the handler must still get it whole.
     const auto appData = dir_ / "app $(touch pwned); data";
     std::filesystem::create_directories(appData);
-    setenv("XDG_CONFIG_HOME", appData.c_str(), 1);
+    folders_.reset();
+    folders_.emplace(appData, dir_ / "documents");
     const auto handler = dir_ / "handler.sh";
     const auto record = dir_ / "opened.txt";
     std::ofstream(handler) << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" << record.string() << ".part'\nmv '"
                            << record.string() << ".part' '" << record.string() << "'\n";
     std::filesystem::permissions(handler, std::filesystem::perms::owner_all);
-    setenv("ZYRA_OPEN_WITH", handler.c_str(), 1);
+    handler_.reset();
+    handler_.emplace("ZYRA_OPEN_WITH", handler);
 
     session_->WriteEnumerationReport();
     for (int i = 0; i < 200 && !std::filesystem::exists(record); ++i) {
@@ -131,12 +136,14 @@ TEST_F(SessionCatalogue, ReportIsOpenedWithTheHandlerGivenThePathAsItsOneArgumen
     EXPECT_TRUE(boxes_.empty());
     EXPECT_FALSE(std::filesystem::exists(dir_ / "pwned"));
 }
+#endif
 
 TEST_F(SessionCatalogue, ReportFolderFailuresAreShown) {
     // The application-data folder is a file: no folder can be made in it.
     const auto file = dir_ / "not-a-folder";
     std::ofstream(file).close();
-    setenv("XDG_CONFIG_HOME", file.c_str(), 1);
+    folders_.reset();
+    folders_.emplace(file, dir_ / "documents");
     session_->WriteEnumerationReport();
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].rfind(L"ZYRA: CreateDirectoryA error: ", 0), 0u) << boxes_[0];

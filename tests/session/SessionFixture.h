@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -18,24 +19,21 @@
 #include "core/SessionDialogs.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
+#include "TestSystem.h"
 
 namespace zyra::test {
 
 class SessionFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zyra-session-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        const std::string registry = (dir_ / "registry.reg").string();
-        std::ofstream(registry) << "Windows Registry Editor Version 5.00\n";
-        setenv("ZYRA_REGISTRY", registry.c_str(), 1);
+        dir_ = TemporaryFolderMake("zyra-session-");
+        registry_.emplace(dir_);
         platform::RegistryStoreSet(nullptr);
         appData_ = dir_ / "appdata";
         std::filesystem::create_directories(appData_);
-        setenv("XDG_CONFIG_HOME", appData_.c_str(), 1);
+        folders_.emplace(appData_, dir_ / "documents");
         // A handler that is not there: the report's path goes to the message box.
-        setenv("ZYRA_OPEN_WITH", (dir_ / "no-handler").c_str(), 1);
+        handler_.emplace("ZYRA_OPEN_WITH", dir_ / "no-handler");
         platform::MessageBoxSinkSet(&SessionFixture::Sink, this);
         session_ = new Session(nullptr, nullptr);
         ASSERT_NE(session_, nullptr);
@@ -43,9 +41,9 @@ protected:
     void TearDown() override {
         delete session_;
         platform::MessageBoxSinkSet(nullptr, nullptr);
-        unsetenv("ZYRA_OPEN_WITH");
-        unsetenv("XDG_CONFIG_HOME");
-        unsetenv("ZYRA_REGISTRY");
+        handler_.reset();
+        folders_.reset();
+        registry_.reset();
         std::filesystem::remove_all(dir_);
     }
 
@@ -54,10 +52,7 @@ protected:
     }
 
     // The registry: the export header and these sections.
-    void RegistryStore(const std::string& sections) {
-        std::ofstream out(std::getenv("ZYRA_REGISTRY"), std::ios::binary | std::ios::trunc);
-        out << "Windows Registry Editor Version 5.00\n\n" << sections;
-    }
+    void RegistryStore(const std::string& sections) { registry_->Store(sections); }
 
     std::filesystem::path SettingsFolder() const { return appData_ / "Morvane" / "ZYRA"; }
     std::filesystem::path SettingsFilePath() const { return SettingsFolder() / "default.zyra"; }
@@ -89,6 +84,9 @@ protected:
 
     std::filesystem::path dir_;
     std::filesystem::path appData_;
+    std::optional<RegistrySandbox> registry_;
+    std::optional<UserFoldersSandbox> folders_;
+    std::optional<EnvironmentSet> handler_;
     std::vector<std::wstring> boxes_;
     Session* session_ = nullptr;
 };

@@ -300,13 +300,13 @@ TEST_F(SessionOpen, MissingDefaultFileIsAReadFailure) {
     // A folder where the file should be.
     std::filesystem::create_directories(SettingsFilePath());
     EXPECT_EQ(session_->CameraRestore(&camera), STATUS_FILE_READ_FAILED);
+#if !defined(_WIN32)
     // No application-data folder at all.
-    const char* home = std::getenv("HOME");
-    const std::string saved = home ? home : "";
-    unsetenv("XDG_CONFIG_HOME");
-    setenv("HOME", "", 1);
+    folders_.reset();
+    EnvironmentSet noConfig("XDG_CONFIG_HOME", nullptr);
+    EnvironmentSet noHome("HOME", "");
     EXPECT_EQ(session_->CameraRestore(&camera), STATUS_FILE_READ_FAILED);
-    setenv("HOME", saved.c_str(), 1);
+#endif
 }
 
 }  // namespace
