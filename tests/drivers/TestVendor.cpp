@@ -1,5 +1,11 @@
 // A vendor library for the driver tests. The older build lacks two entry
 // points; the complete one reports when it is unloaded.
+#if defined(_WIN32)
+#define TEST_VENDOR_API __declspec(dllexport)
+#else
+#define TEST_VENDOR_API
+#endif
+
 namespace {
 
 int* g_unloaded = nullptr;
@@ -14,19 +20,19 @@ struct UnloadReport {
 
 extern "C" {
 
-int TestVendorInitialize(int* unloaded) {
+TEST_VENDOR_API int TestVendorInitialize(int* unloaded) {
     g_unloaded = unloaded;
     if (unloaded != nullptr) *unloaded = 0;
     return 0;
 }
 
 #ifndef TEST_VENDOR_PARTIAL
-int TestVendorCameraCount() { return 2; }
+TEST_VENDOR_API int TestVendorCameraCount() { return 2; }
 #endif
 
-int TestVendorVersion() { return 0x0267; }
+TEST_VENDOR_API int TestVendorVersion() { return 0x0267; }
 
 #ifndef TEST_VENDOR_PARTIAL
-int TestVendorShutdown() { return 0; }
+TEST_VENDOR_API int TestVendorShutdown() { return 0; }
 #endif
 }
