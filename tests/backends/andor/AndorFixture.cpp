@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -59,17 +60,14 @@ std::string AndorFixture::SimulatorFolder() {
 }
 
 void AndorFixture::SetUp() {
-    char pattern[] = "/tmp/zyra-andor-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    setenv("ZYRA_REGISTRY", (dir_ / "registry.reg").c_str(), 1);
+    dir_ = TemporaryFolderMake("zyra-andor-");
+    registry_.emplace(dir_);
     platform::RegistryStoreSet(nullptr);
-    // The folder of mkdtemp is the user's with mode 0700, as a runtime folder is.
-    setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
+    // The test's folder is the user's with mode 0700, as a runtime folder is.
+    runtime_.emplace("XDG_RUNTIME_DIR", dir_);
     std::filesystem::create_directory(dir_ / "Documents");
-    setenv("XDG_DOCUMENTS_DIR", (dir_ / "Documents").c_str(), 1);
     std::filesystem::create_directory(dir_ / "appdata");
-    setenv("XDG_CONFIG_HOME", (dir_ / "appdata").c_str(), 1);
+    folders_.emplace(dir_ / "appdata", dir_ / "Documents");
     RegistryWrite(SimulatorFolder());
     sim_.Reset();
     g_clockAdvance = sim_.ClockAdvance;
@@ -82,10 +80,9 @@ void AndorFixture::TearDown() {
     platform::MessageBoxSinkSet(nullptr, nullptr);
     sim_.Reset();
     platform::RegistryStoreSet(nullptr);
-    unsetenv("ZYRA_REGISTRY");
-    unsetenv("XDG_RUNTIME_DIR");
-    unsetenv("XDG_DOCUMENTS_DIR");
-    unsetenv("XDG_CONFIG_HOME");
+    folders_.reset();
+    runtime_.reset();
+    registry_.reset();
     std::filesystem::remove_all(dir_);
 }
 
@@ -95,15 +92,15 @@ void AndorFixture::RegistryWrite(const std::string& andorPath, bool driverKey) {
         if (c == '\\' || c == '"') escaped += '\\';
         escaped += c;
     }
-    std::ofstream out(dir_ / "registry.reg", std::ios::binary | std::ios::trunc);
+    std::ostringstream out;
     // The maker key with its product key: the path migration then has nothing to copy.
-    out << "Windows Registry Editor Version 5.00\n\n"
-        << "[HKEY_LOCAL_MACHINE\\Software\\Morvane]\n\n[HKEY_LOCAL_MACHINE\\Software\\Morvane\\ZYRA]\n\n";
+    out << "[HKEY_LOCAL_MACHINE\\Software\\Morvane]\n\n[HKEY_LOCAL_MACHINE\\Software\\Morvane\\ZYRA]\n\n";
     if (driverKey) {
         out << "[HKEY_LOCAL_MACHINE\\Software\\Morvane\\ZYRA\\Driver]\n";
         if (!andorPath.empty()) out << "\"Andor_Driver_Path\"=\"" << escaped << "\"\n";
         out << "\n";
     }
+    registry_->Store(out.str());
 }
 
 std::vector<AndorCall> AndorFixture::Calls(size_t from) const {

@@ -7,12 +7,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "AndorSimulatorControl.h"
 #include "backends/andor/AndorApi.h"
 #include "platform/DynamicLibrary.h"
+#include "TestSystem.h"
 
 namespace zyra::test {
 
@@ -58,6 +60,9 @@ protected:
     static platform::DynamicLibrary* library_;
     static AndorControl sim_;
     std::filesystem::path dir_;
+    std::optional<RegistrySandbox> registry_;
+    std::optional<UserFoldersSandbox> folders_;
+    std::optional<EnvironmentSet> runtime_;
 };
 
 }  // namespace zyra::test

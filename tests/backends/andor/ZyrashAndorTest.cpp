@@ -29,16 +29,16 @@ print "exposure:", status
 ZYRAClose zyra
 )";
     std::ofstream(dir_ / "andor.zyra") << script;
-    const std::string command = "ZYRA_REGISTRY='" + (dir_ / "registry.reg").string() + "' XDG_CONFIG_HOME='" +
-                                (dir_ / "appdata").string() + "' ZYRA_OPEN_WITH='" + (dir_ / "none").string() + "' '" +
-                                ZYRASH_PROGRAM + "' '" + (dir_ / "andor.zyra").string() + "' </dev/null >'" +
-                                (dir_ / "out").string() + "' 2>&1";
-    const int exit = std::system(command.c_str());
-    std::ifstream in(dir_ / "out");
-    std::stringstream text;
-    text << in.rdbuf();
-    ASSERT_EQ(exit, 0) << text.str();
-    EXPECT_EQ(text.str(),
+    ProgramEnvironment environment = {{"ZYRA_OPEN_WITH", (dir_ / "none").string()}};
+#if !defined(_WIN32)
+    environment.push_back({"ZYRA_REGISTRY", (dir_ / "registry.reg").string()});
+    environment.push_back({"XDG_CONFIG_HOME", (dir_ / "appdata").string()});
+#endif
+    const ProgramOutcome outcome =
+        ProgramRun(ZYRASH_PROGRAM, {(dir_ / "andor.zyra").string()}, "", environment, dir_);
+    ASSERT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+    const std::string text = outcome.out;
+    EXPECT_EQ(text,
               "cameras:\n2\nAndorTechnology\nMorvaneCorporationDemonstration\nopen:\n0\nexposure:\n0\n");
 }
 
