@@ -160,11 +160,13 @@ struct ProgramOutcome {
 using ProgramEnvironment = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
 // Runs program with arguments, each passed as one argument whatever it holds,
-// with input on standard input and the output kept in files of folder. No
-// shell is involved on Windows; on POSIX every piece is quoted for the shell.
+// with input on standard input and the output kept in files of folder, in
+// workingDirectory when one is given. No shell is involved on Windows; on
+// POSIX every piece is quoted for the shell.
 inline ProgramOutcome ProgramRun(const std::string& program, const std::vector<std::string>& arguments,
                                  const std::string& input, const ProgramEnvironment& environment,
-                                 const std::filesystem::path& folder) {
+                                 const std::filesystem::path& folder,
+                                 const std::filesystem::path& workingDirectory = {}) {
     const std::filesystem::path in = folder / "program.in", out = folder / "program.out",
                                 err = folder / "program.err";
     std::ofstream(in, std::ios::binary) << input;
@@ -209,8 +211,9 @@ inline ProgramOutcome ProgramRun(const std::string& program, const std::vector<s
     PROCESS_INFORMATION process{};
     std::vector<char> command(line.begin(), line.end());
     command.push_back(0);
-    const bool started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                        &startup, &process) != 0;
+    const std::string directory = workingDirectory.string();
+    const bool started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                        directory.empty() ? nullptr : directory.c_str(), &startup, &process) != 0;
     for (HANDLE file : files) CloseHandle(file);
     for (size_t i = 0; i < environment.size(); ++i)
         EnvironmentPut(environment[i].first.c_str(), saved[i] ? saved[i]->c_str() : nullptr);
@@ -244,6 +247,7 @@ inline ProgramOutcome ProgramRun(const std::string& program, const std::vector<s
     for (const auto& argument : arguments) command += " " + quote(argument);
     command += " <" + quote(in.string()) + " >" + quote(out.string()) + " 2>" + quote(err.string()) +
                "; echo $? >" + quote(status.string());
+    if (!workingDirectory.empty()) command = "cd " + quote(workingDirectory.string()) + " && { " + command + "; }";
     if (std::system(command.c_str()) != 0) return outcome;
     outcome.status = std::stoi(FileContents(status));
 #endif

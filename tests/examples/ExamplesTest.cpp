@@ -9,9 +9,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "TestSystem.h"
 
 namespace {
 
@@ -63,25 +66,29 @@ protected:
         fs::remove_all(folder);
         fs::create_directories(folder / "config");
         fs::create_directories(folder / "out");
-        std::ofstream(folder / "registry.reg", std::ios::binary) << "Windows Registry Editor Version 5.00\n\n";
+        fs::create_directories(folder / "documents");
+        registry.emplace(folder);
+        folders.emplace(folder / "config", folder / "documents");
     }
-    void TearDown() override { fs::remove_all(folder); }
+    void TearDown() override {
+        folders.reset();
+        registry.reset();
+        fs::remove_all(folder);
+    }
 
     // Runs one script in the output folder; answers its exit status, with
     // what it printed in out and err.
     int Run(const std::string& script) {
-        const fs::path stdoutFile = folder / "stdout", stderrFile = folder / "stderr", status = folder / "status";
-        const std::string command = "cd " + Quote(Out().string()) +
-                                    " && ZYRA_REGISTRY=" + Quote((folder / "registry.reg").string()) +
-                                    " XDG_CONFIG_HOME=" + Quote((folder / "config").string()) +
-                                    " ZYRA_OPEN_WITH=" + Quote((folder / "no-handler").string()) + " " +
-                                    Quote(ZYRASH_PROGRAM) + " " + Quote((kExamples / script).string()) +
-                                    " </dev/null >" + Quote(stdoutFile.string()) + " 2>" +
-                                    Quote(stderrFile.string()) + "; echo $? >" + Quote(status.string());
-        if (std::system(command.c_str()) != 0) return -1;
-        out = FileText(stdoutFile);
-        err = FileText(stderrFile);
-        return std::atoi(FileText(status).c_str());
+        zyra::test::ProgramEnvironment environment = {{"ZYRA_OPEN_WITH", (folder / "no-handler").string()}};
+#if !defined(_WIN32)
+        environment.push_back({"ZYRA_REGISTRY", (folder / "registry.reg").string()});
+        environment.push_back({"XDG_CONFIG_HOME", (folder / "config").string()});
+#endif
+        const zyra::test::ProgramOutcome outcome =
+            zyra::test::ProgramRun(ZYRASH_PROGRAM, {(kExamples / script).string()}, "", environment, folder, Out());
+        out = outcome.out;
+        err = outcome.err;
+        return outcome.status;
     }
     // Runs a script that must succeed.
     void RunClean(const std::string& script) {
@@ -137,6 +144,8 @@ protected:
     fs::path folder;
     std::string out, err;
     bool skipped = false;
+    std::optional<zyra::test::RegistrySandbox> registry;
+    std::optional<zyra::test::UserFoldersSandbox> folders;
 };
 
 #define READ_OR_SKIP(wave, file)                                                \
