@@ -1,6 +1,13 @@
 #pragma once
 // The listening end of a trace pipe (see TracePipe.h): the capture tool
 // creates the pipe and takes the messages of every writer that connects.
+//
+// On Windows each writer has an instance of the pipe with one read posted,
+// and one more instance waits for the next writer. Remote writers are
+// refused, and a writer whose process runs as another user is sent away.
+// Messages are kept up to 64 KiB: a longer one arrives cut to that, whatever
+// the capacity. A listener that ends, even killed, leaves no pipe behind; one
+// that still serves is detected and kept.
 #include <cstddef>
 #include <cstdint>
 

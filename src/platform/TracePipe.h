@@ -5,9 +5,17 @@
 // On POSIX the pipe is a Unix-domain socket of type SOCK_SEQPACKET called
 // <name>, in $XDG_RUNTIME_DIR or else in /tmp/zyra-<uid>, a folder used only
 // while it is the user's own with mode 0700. A listener is used only when it
-// runs as the same user. Windows waits on a pending write with an event; here
-// a write waits with a time limit, so a listener that stops reading delays
-// the writer once and is then dropped.
+// runs as the same user. A write waits with a time limit, so a listener that
+// stops reading delays the writer once and is then dropped.
+//
+// On Windows it is the system's named pipe, opened for identification only
+// (the listener cannot act as the writer) and used only when the listener's
+// process runs as the same user. The listener gives the pipe no buffer, so a
+// write is pending until the listener takes the message; that wait is
+// bounded, after which the write is cancelled (its message is lost) and the
+// connection dropped, and the flush after a completed write finds nothing
+// left to wait for. While every instance of the pipe is busy, Open waits for
+// one at most the wait limit.
 #include <cstddef>
 #include <cstdint>
 
@@ -44,13 +52,17 @@ private:
 // The wait limit of writes on pipes opened from now on; tests shorten it.
 void TracePipeWaitLimitSet(uint32_t milliseconds);
 
+#if !defined(_WIN32)
 // Whether folder can hold pipes: a folder (not a link) of the user's own with
 // mode 0700. create: a missing folder is made so. False with the last system
-// error set.
+// error set. Windows pipes live in no folder.
 bool TraceFolderReady(const char* folder, bool create);
+#endif
 
 // Test seam: when set, the user that folders and listeners must belong to is
-// source() instead of the effective user.
+// source() instead of the effective user. On Windows a user is a SID: the
+// other end then counts as the user's when its SID's last sub-authority (the
+// user's relative id) is source().
 using TraceUserSource = uint32_t (*)();
 void TraceUserSourceSet(TraceUserSource source);
 
