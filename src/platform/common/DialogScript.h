@@ -48,4 +48,14 @@ private:
     size_t next_ = 0;
 };
 
+// The scripted answers in force, a test's (DialogScriptSet) or those of the
+// file named in ZYRA_DIALOGS, shared by every window system. True when they
+// answer this dialog, with *error 0 and *result, or the reason it could not be
+// answered; false when there are none, so the system's own window shows it.
+bool ScriptedDialogRun(const DialogTemplate& dialogTemplate, DialogEvents& events, intptr_t* result,
+                       uint32_t* error);
+// The words for an error DialogRun answered: the problem the scripted
+// answers met, or the system's text. Characters written.
+size_t ScriptedErrorText(uint32_t error, wchar_t* buffer, size_t capacity);
+
 }  // namespace zyra::platform
