@@ -1,12 +1,26 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, builds and runs the whole test suite.
-# Usage: scripts/test.sh [preset]   (default, asan or tsan)
+# Usage: scripts/test.sh [preset]   (default, asan, tsan or win32)
+#
+# win32 cross-builds the Windows DLL and programs and runs the suite under
+# Wine in a fresh 32-bit prefix, one test program at a time: the tests there
+# share the machine's registry and the user's shell folders.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
-zyra_install_packages
 preset="${1:-default}"
+zyra_install_packages "$preset"
 jobs="$(nproc 2>/dev/null || echo 2)"
+if [ "$preset" = win32 ]; then
+    WINEPREFIX="$(mktemp -d "${TMPDIR:-/tmp}/zyra-wine-XXXXXX")/prefix"
+    export WINEPREFIX
+    trap 'wineserver -k 2>/dev/null || true; rm -rf "$(dirname "$WINEPREFIX")"' EXIT
+    scripts/wine-run.sh cmd /c exit 0 || true
+fi
 cmake --preset "$preset" -G Ninja
 cmake --build --preset "$preset" -j "$jobs"
-ctest --preset "$preset" -j "$jobs"
+if [ "$preset" = win32 ]; then
+    ctest --preset "$preset" -j 1
+else
+    ctest --preset "$preset" -j "$jobs"
+fi

@@ -10,6 +10,13 @@ set(CMAKE_C_COMPILER ${ZYRA_MINGW_PREFIX}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${ZYRA_MINGW_PREFIX}-g++-posix)
 set(CMAKE_RC_COMPILER ${ZYRA_MINGW_PREFIX}-windres)
 
+# SSE2 arithmetic, as on x86-64: x87 excess precision would round some
+# decimal results differently (0.1235 to 3 places). The frame copy's SSE2
+# code needs its stack locals aligned, which Windows does not promise to a
+# 32-bit callback or thread entry.
+set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse -mstackrealign")
+set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse -mstackrealign")
+
 set(CMAKE_FIND_ROOT_PATH /usr/${ZYRA_MINGW_PREFIX})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

@@ -67,10 +67,18 @@ bool XMLParser::TextToWide(const char16_t* text, wchar_t* buffer, size_t capacit
     if (text != nullptr) {
         while (*text != 0) {
             if (length == capacity - 1) break;
-            uint32_t code = *text++;
-            if (IsHighSurrogate(static_cast<char16_t>(code)) && IsLowSurrogate(*text)) {
-                code = kFirstSupplementary + ((code - 0xD800) << 10) + (*text++ - 0xDC00);
+            uint32_t code = *text;
+            const bool pair = IsHighSurrogate(static_cast<char16_t>(code)) && IsLowSurrogate(text[1]);
+            if constexpr (sizeof(wchar_t) == 2) {
+                // Wide text is UTF-16 itself: a pair stays a pair, and is not
+                // cut in two at the end of the buffer.
+                if (pair && length + 2 > capacity - 1) break;
+                buffer[length++] = static_cast<wchar_t>(*text++);
+                if (pair) buffer[length++] = static_cast<wchar_t>(*text++);
+                continue;
             }
+            ++text;
+            if (pair) code = kFirstSupplementary + ((code - 0xD800) << 10) + (*text++ - 0xDC00);
             buffer[length++] = static_cast<wchar_t>(code);
         }
     }

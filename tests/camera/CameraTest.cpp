@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/Seams.h"
+#include "platform/SystemError.h"
 
 using namespace zyra;
 using zyra::test::TestCamera;
@@ -402,12 +403,15 @@ struct BoxCapture {
 
 TEST(Camera, AffinityRefusalIsShownAndNeverFails) {
     platform::SeamGuard seams;
+    // The system's own text for the number: "Invalid argument" on POSIX.
+    wchar_t system[256];
+    ASSERT_TRUE(platform::SystemErrorText(EINVAL, system, 256));
     struct Case {
         uint32_t error;
         std::wstring expected;
     } cases[] = {
-        {EINVAL, L"ZYRA: a system error (22) occurred - Invalid argument Failed in setting thread affinity. ZYRA will "
-                 L"continue."},
+        {EINVAL, L"ZYRA: a system error (22) occurred - " + std::wstring(system) +
+                     L" Failed in setting thread affinity. ZYRA will continue."},
         {987654, L"ZYRA: a system error (987654) occurred and error when setting affinity. ZYRA will continue."},
     };
     for (const Case& c : cases) {

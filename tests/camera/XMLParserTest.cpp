@@ -272,9 +272,18 @@ TEST(XMLParser, TextToWide) {
     EXPECT_STREQ(wide, L"abc");
     EXPECT_FALSE(XMLParser::TextToWide(u"abcd", wide, 4));
     EXPECT_STREQ(wide, L"abc");
-    // A pair is one character and is never split.
-    EXPECT_TRUE(XMLParser::TextToWide(u"ab\U0001F600", wide, 4));
-    EXPECT_STREQ(wide, L"ab\U0001F600");
+    // A pair is one character and is never split: one wide character here,
+    // two where wide text is UTF-16 itself.
+    if constexpr (sizeof(wchar_t) == 2) {
+        EXPECT_FALSE(XMLParser::TextToWide(u"ab\U0001F600", wide, 4));
+        EXPECT_STREQ(wide, L"ab");
+        wchar_t roomy[5];
+        EXPECT_TRUE(XMLParser::TextToWide(u"ab\U0001F600", roomy, 5));
+        EXPECT_STREQ(roomy, L"ab\U0001F600");
+    } else {
+        EXPECT_TRUE(XMLParser::TextToWide(u"ab\U0001F600", wide, 4));
+        EXPECT_STREQ(wide, L"ab\U0001F600");
+    }
     const char16_t lone[] = {0xDC00, 0xD800, u'x', 0};
     EXPECT_TRUE(XMLParser::TextToWide(lone, wide, 4));
     EXPECT_EQ(wide[0], 0xDC00);

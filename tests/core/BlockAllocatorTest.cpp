@@ -143,8 +143,13 @@ TEST(BlockAllocatorDeathTest, CorruptionStopsWithTheBrokenInvariant) {
             a.Release(p);
             a.Release(p);
         },
+#if defined(_WIN32)
+        // GoogleTest's simple expressions there: no classes, no alternatives.
+        "target_block->type == MEMORY_BLOCK_TYPE_ALLOCATED, file Source/new, line \\d+");
+#else
         // Under AddressSanitizer the poisoned free block is reported first.
         "target_block->type == MEMORY_BLOCK_TYPE_ALLOCATED, file Source/new, line [0-9]+|use-after-poison");
+#endif
     EXPECT_DEATH(
         {
             BlockAllocator a;
