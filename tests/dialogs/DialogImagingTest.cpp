@@ -1,16 +1,13 @@
 // The image settings dialog, answered as a user would answer it.
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "DialogFixture.h"
 #include "ImagingCamera.h"
-#include "TestFolder.h"
+#include "TestSystem.h"
 #include "dialogs/DialogImaging.h"
 #include "dialogs/ResourceIds.h"
-#include "platform/Registry.h"
 
 namespace zyra::test {
 namespace {
@@ -274,12 +271,11 @@ TEST_F(Imaging, BinningIsCheckedAxisByAxis) {
 }
 
 TEST_F(Imaging, HelpWithoutAnInstallationSaysSoAndTheDialogStaysOpen) {
-    const std::filesystem::path folder = TestFolder();
-    const std::filesystem::path registry = folder / "registry.reg";
-    std::ofstream(registry) << "Windows Registry Editor Version 5.00\n";
-    ASSERT_TRUE(platform::RegistryStoreSet(registry.c_str()));
-    EXPECT_EQ(Show("click 3\nexpect 1 enabled\nclick 2\n"), 1) << Narrow(Problem());
-    platform::RegistryStoreSet(nullptr);
+    const std::filesystem::path folder = TemporaryFolderMake("zyra_dialogs_help_");
+    {
+        const RegistrySandbox registry(folder);
+        EXPECT_EQ(Show("click 3\nexpect 1 enabled\nclick 2\n"), 1) << Narrow(Problem());
+    }
     std::filesystem::remove_all(folder);
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0],

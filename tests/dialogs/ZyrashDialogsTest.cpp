@@ -8,77 +8,64 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "TestFolder.h"
+#include "TestSystem.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-std::string FileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using zyra::test::ProgramOutcome;
 
 const char* kOpenCamera =
     "Variable zyra, cam, status, canceled, t\n"
     "ZYRAOpen zyra, status\n"
     "ZYRACameraOpen zyra, \"MorvaneCorporationDemonstration\", cam, status\n";
 
+// zyrash in a sandbox of the test's own: an empty registry, its own user
+// folders, and a document handler that is not there.
 class ZyrashDialogs : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = zyra::test::TestFolder();
+        dir_ = zyra::test::TemporaryFolderMake("zyra_dialogs_zyrash_");
         fs::create_directories(dir_ / "config");
-        std::ofstream(dir_ / "registry.reg") << "Windows Registry Editor Version 5.00\n";
+        fs::create_directories(dir_ / "documents");
+        registry_.emplace(dir_);
+        folders_.emplace(dir_ / "config", dir_ / "documents");
     }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    // The sandbox's environment for zyrash, as a command prefix.
-    std::string Environment() const {
-        return "env -u ZYRA_DIALOGS -u TMUX ZYRA_REGISTRY=" + Quote((dir_ / "registry.reg").string()) +
-               " XDG_CONFIG_HOME=" + Quote((dir_ / "config").string()) +
-               " ZYRA_OPEN_WITH=" + Quote((dir_ / "no-handler").string()) + " ";
+    void TearDown() override {
+        folders_.reset();
+        registry_.reset();
+        fs::remove_all(dir_);
     }
 
-    struct Outcome {
-        int status = -1;
-        std::string out, err;
-    };
+    zyra::test::ProgramEnvironment Environment() const {
+        return {{"ZYRA_DIALOGS", std::nullopt},
+                {"TMUX", std::nullopt},
+                {"ZYRA_OPEN_WITH", (dir_ / "no-handler").string()}};
+    }
+
     // zyrash --dialogs with these answers runs script, without a terminal.
-    Outcome Run(const std::string& answers, const std::string& script) {
-        std::ofstream(dir_ / "answers.txt") << answers;
-        std::ofstream(dir_ / "script.zyra") << script;
-        const std::string command = Environment() + Quote(ZYRASH_PROGRAM) + " --dialogs " +
-                                    Quote((dir_ / "answers.txt").string()) + " " +
-                                    Quote((dir_ / "script.zyra").string()) + " </dev/null >" +
-                                    Quote((dir_ / "out").string()) + " 2>" + Quote((dir_ / "err").string()) +
-                                    "; echo $? >" + Quote((dir_ / "status").string());
-        Outcome outcome;
-        if (std::system(command.c_str()) != 0) return outcome;
-        outcome.status = std::stoi(FileText(dir_ / "status"));
-        outcome.out = FileText(dir_ / "out");
-        outcome.err = FileText(dir_ / "err");
-        return outcome;
+    ProgramOutcome Run(const std::string& answers, const std::string& script) {
+        std::ofstream(dir_ / "answers.txt", std::ios::binary) << answers;
+        std::ofstream(dir_ / "script.zyra", std::ios::binary) << script;
+        return zyra::test::ProgramRun(
+            ZYRASH_PROGRAM, {"--dialogs", (dir_ / "answers.txt").string(), (dir_ / "script.zyra").string()}, "",
+            Environment(), dir_);
     }
 
     fs::path dir_;
+    std::optional<zyra::test::RegistrySandbox> registry_;
+    std::optional<zyra::test::UserFoldersSandbox> folders_;
 };
 
 TEST_F(ZyrashDialogs, TheImageDialogIsAnsweredFromTheFile) {
-    const Outcome outcome = Run(
+    const ProgramOutcome outcome = Run(
         "dialog 508\n"
         "set 12 \"abc\"\n"
         "expect 1 disabled\n"
@@ -101,26 +88,26 @@ TEST_F(ZyrashDialogs, TheImageDialogIsAnsweredFromTheFile) {
 }
 
 TEST_F(ZyrashDialogs, TheSelectorOpensTheChosenCamera) {
-    const Outcome outcome = Run("dialog 524\nselect 4 1\nclick 1\n",
-                                "Variable zyra, cam, status, canceled\nString name\n"
-                                "ZYRAOpen zyra, status\n"
-                                "ZYRADialogCameraSelector zyra, canceled, cam, status\n"
-                                "print canceled, status\n"
-                                "ZYRACameraGetName cam, name, status\n"
-                                "print name, status\n"
-                                "ZYRAClose zyra\n");
+    const ProgramOutcome outcome = Run("dialog 524\nselect 4 1\nclick 1\n",
+                                       "Variable zyra, cam, status, canceled\nString name\n"
+                                       "ZYRAOpen zyra, status\n"
+                                       "ZYRADialogCameraSelector zyra, canceled, cam, status\n"
+                                       "print canceled, status\n"
+                                       "ZYRACameraGetName cam, name, status\n"
+                                       "print name, status\n"
+                                       "ZYRAClose zyra\n");
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.out, "0\n0\nMorvaneCorporationDemonstration\n0\n") << outcome.err;
 }
 
 TEST_F(ZyrashDialogs, AnActionAUserCouldNotTakeCancelsTheDialog) {
-    const Outcome outcome = Run("dialog 508\nset 12 \"abc\"\nclick 1\n",
-                                std::string(kOpenCamera) +
-                                    "ZYRADialogImage cam, canceled, status\n"
-                                    "print canceled, status\n"
-                                    "ZYRAExposureTimeGet cam, t, status\n"
-                                    "print t\n"
-                                    "ZYRAClose zyra\n");
+    const ProgramOutcome outcome = Run("dialog 508\nset 12 \"abc\"\nclick 1\n",
+                                       std::string(kOpenCamera) +
+                                           "ZYRADialogImage cam, canceled, status\n"
+                                           "print canceled, status\n"
+                                           "ZYRAExposureTimeGet cam, t, status\n"
+                                           "print t\n"
+                                           "ZYRAClose zyra\n");
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.out, "1\n0\n0.01\n");
     EXPECT_NE(outcome.err.find("line 3 (click 1): the control is disabled; the dialog was cancelled."),
@@ -129,14 +116,22 @@ TEST_F(ZyrashDialogs, AnActionAUserCouldNotTakeCancelsTheDialog) {
 }
 
 TEST_F(ZyrashDialogs, AnswersThatCannotBeReadStopZyrash) {
-    const std::string command = Environment() + Quote(ZYRASH_PROGRAM) + " --dialogs " +
-                                Quote((dir_ / "missing.txt").string()) + " -c 'print 1' >/dev/null 2>" +
-                                Quote((dir_ / "err").string());
-    EXPECT_NE(std::system(command.c_str()), 0);
-    EXPECT_NE(FileText(dir_ / "err").find("cannot open"), std::string::npos);
+    const ProgramOutcome outcome = zyra::test::ProgramRun(
+        ZYRASH_PROGRAM, {"--dialogs", (dir_ / "missing.txt").string(), "-c", "print 1"}, "", Environment(), dir_);
+    EXPECT_NE(outcome.status, 0);
+    EXPECT_NE(outcome.err.find("cannot open"), std::string::npos) << outcome.err;
 }
 
 // --- On a terminal --------------------------------------------------------------------------
+
+// The terminal form is POSIX's (ncurses); Windows shows real windows instead.
+#if !defined(_WIN32)
+
+std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
 
 // A tmux server of the test's own, answering within a time limit.
 class Terminal {
@@ -190,7 +185,12 @@ constexpr const char* kOkDisabled = "    OK     < Cancel >";
 TEST_F(ZyrashDialogs, TheImageDialogOnATerminal) {
     if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
     Terminal terminal(dir_ / "tmux.socket");
-    ASSERT_TRUE(terminal.Tmux("new-session -d -x 80 -y 24 " + Quote(Environment() + Quote(ZYRASH_PROGRAM))));
+    // The sandbox's variables as a command prefix for the terminal's shell;
+    // env takes its removals before its assignments.
+    std::string environment = "env ";
+    for (const auto& [name, value] : Environment()) environment += value ? "" : "-u " + name + " ";
+    for (const auto& [name, value] : Environment()) environment += value ? name + "=" + Quote(*value) + " " : "";
+    ASSERT_TRUE(terminal.Tmux("new-session -d -x 80 -y 24 " + Quote(environment + Quote(ZYRASH_PROGRAM))));
     std::string screen;
     ASSERT_TRUE(terminal.WaitFor("zyrash>", &screen)) << screen;
     std::istringstream lines(kOpenCamera);
@@ -236,5 +236,7 @@ TEST_F(ZyrashDialogs, TheImageDialogOnATerminal) {
     terminal.Line("ZYRAClose zyra");
     terminal.Keys("C-d");
 }
+
+#endif  // !defined(_WIN32)
 
 }  // namespace
