@@ -644,9 +644,9 @@ void Session::WriteEnumerationReport() {
         return;
     }
 
-    // The desktop's handler opens it; without one the user is told where it is.
+    // The text viewer (notepad on Windows) opens it; without one the user is told where it is.
     char handler[kFilePathCapacity];
-    if (DocumentHandlerFind(handler, sizeof handler) && ProgramStart(handler, path)) return;
+    if (TextViewerFind(handler, sizeof handler) && ProgramStart(handler, path)) return;
     wchar_t widePath[kFilePathCapacity];
     AnsiToWide(widePath, kFilePathCapacity, path);
     MessageBoxShow(widePath, kCaption, kMessageBoxOk);

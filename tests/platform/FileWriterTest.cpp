@@ -7,23 +7,24 @@
 #include <sstream>
 #include <string>
 
+#include "TestSystem.h"
 #include "platform/FileWriter.h"
 #include "platform/Folders.h"
 #include "platform/Seams.h"
 #include "platform/SystemError.h"
 
 using namespace zyra::platform;
+using zyra::test::EnvironmentSet;
+using zyra::test::PathText;
+using zyra::test::TemporaryFolderMake;
+using zyra::test::UserFoldersSandbox;
 namespace fs = std::filesystem;
 
 namespace {
 
 class TempDir : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/zyra-files-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
+    void SetUp() override { dir_ = TemporaryFolderMake("zyra_files_"); }
     void TearDown() override { fs::remove_all(dir_); }
     std::string Read(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
@@ -76,34 +77,57 @@ TEST_F(FileWriterTest, CommitReplacesAndFailureKeepsTheOldFile) {
 
 TEST_F(FileWriterTest, MissingFolderIsPathNotFound) {
     FileWriter w;
-    EXPECT_FALSE(w.Create((dir_ / "Morvane" / "ZYRA" / "default.zyra").c_str()));
+    EXPECT_FALSE(w.Create(PathText(dir_ / "Morvane" / "ZYRA" / "default.zyra").c_str()));
     EXPECT_TRUE(ErrorIsPathNotFound(LastErrorGet()));
-    EXPECT_TRUE(FolderCreate((dir_ / "Morvane").c_str()));
-    EXPECT_FALSE(FolderCreate((dir_ / "Morvane").c_str()));
+    EXPECT_TRUE(FolderCreate(PathText(dir_ / "Morvane").c_str()));
+    EXPECT_FALSE(FolderCreate(PathText(dir_ / "Morvane").c_str()));
     EXPECT_TRUE(ErrorIsAlreadyExists(LastErrorGet()));
+    EXPECT_FALSE(FolderCreate(PathText(dir_ / "no" / "parent").c_str()));
+    EXPECT_TRUE(ErrorIsPathNotFound(LastErrorGet()));
 }
 
+TEST_F(FileWriterTest, NativeSeparators) {
+    char piece[] = "\\Morvane\\ZYRA";
+    NativeSeparators(piece);
+#if defined(_WIN32)
+    EXPECT_STREQ(piece, "\\Morvane\\ZYRA");
+#else
+    EXPECT_STREQ(piece, "/Morvane/ZYRA");
+#endif
+}
+
+#if defined(_WIN32)
+// The shell's folders, which users (and here the sandbox) can move.
+TEST_F(FileWriterTest, UserFoldersComeFromTheShell) {
+    const fs::path fresh = dir_ / "fresh";
+    fs::create_directory(dir_ / "documents");
+    UserFoldersSandbox folders(PathText(fresh) + "\\", dir_ / "documents");
+    char path[260];
+    ASSERT_TRUE(AppDataFolder(path, sizeof path)) << LastErrorGet();
+    EXPECT_EQ(path, PathText(fresh)) << "no trailing separator";
+    EXPECT_TRUE(fs::is_directory(fresh)) << "a missing folder is created";
+    ASSERT_TRUE(DocumentsFolder(path, sizeof path)) << LastErrorGet();
+    EXPECT_EQ(path, PathText(dir_ / "documents"));
+    // Unlike the application-data folder, the documents folder is not made.
+    fs::remove(dir_ / "documents");
+    EXPECT_FALSE(DocumentsFolder(path, sizeof path));
+    EXPECT_TRUE(ErrorIsPathNotFound(LastErrorGet())) << LastErrorGet();
+    EXPECT_FALSE(AppDataFolder(path, 4));
+    EXPECT_STREQ(path, "");
+}
+#else
 TEST_F(FileWriterTest, AppDataFolderFromEnvironmentOrHome) {
-    const char* savedConfig = std::getenv("XDG_CONFIG_HOME");
-    std::string saved = savedConfig ? savedConfig : "";
     char path[260];
     const std::string fresh = (dir_ / "fresh").string();
-    setenv("XDG_CONFIG_HOME", (fresh + "/").c_str(), 1);
+    EnvironmentSet config("XDG_CONFIG_HOME", (fresh + "/").c_str());
     ASSERT_TRUE(AppDataFolder(path, sizeof path));
     EXPECT_EQ(path, fresh);
     EXPECT_TRUE(fs::is_directory(fresh)) << "a missing folder is created";
-    setenv("XDG_CONFIG_HOME", (dir_ / "no" / "parent").c_str(), 1);
+    zyra::test::EnvironmentPut("XDG_CONFIG_HOME", (dir_ / "no" / "parent").c_str());
     EXPECT_FALSE(AppDataFolder(path, sizeof path));
-    setenv("XDG_CONFIG_HOME", "relative", 1);  // not absolute: ignored
+    zyra::test::EnvironmentPut("XDG_CONFIG_HOME", "relative");  // not absolute: ignored
     ASSERT_TRUE(AppDataFolder(path, sizeof path));
     EXPECT_EQ(std::string(path), std::string(std::getenv("HOME")) + "/.config");
     EXPECT_FALSE(AppDataFolder(path, 4));
-    if (savedConfig) {
-        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    } else {
-        unsetenv("XDG_CONFIG_HOME");
-    }
-    char piece[] = "\\Morvane\\ZYRA";
-    NativeSeparators(piece);
-    EXPECT_STREQ(piece, "/Morvane/ZYRA");
 }
+#endif

@@ -41,6 +41,8 @@ bool DocumentHandlerFind(char* buffer, size_t capacity) {
     return false;
 }
 
+bool TextViewerFind(char* buffer, size_t capacity) { return DocumentHandlerFind(buffer, capacity); }
+
 bool ProgramStart(const char* program, const char* target) {
     char* argv[] = {const_cast<char*>(program), const_cast<char*>(target), nullptr};
     // Started by a grandchild so the handler is never left as our zombie; the

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shlwapi.h>
 
+#include <cstring>
 #include <cwchar>
 
 #include "platform/SystemError.h"
@@ -77,36 +78,60 @@ bool IsBatchFile(const wchar_t* program) {
     return _wcsicmp(extension, L".bat") == 0 || _wcsicmp(extension, L".cmd") == 0;
 }
 
-}  // namespace
-
-bool DocumentHandlerFind(char* buffer, size_t capacity) {
+// The handler named by ZYRA_OPEN_WITH; false with *chosen false when none is.
+bool ChosenHandler(char* buffer, size_t capacity, bool* chosen) {
+    *chosen = false;
     if (buffer == nullptr || capacity == 0) return false;
     buffer[0] = 0;
-    // ZYRA_OPEN_WITH lets a user (or a test) choose the handler.
-    wchar_t chosen[MAX_PATH];
-    DWORD n = GetEnvironmentVariableW(L"ZYRA_OPEN_WITH", chosen, MAX_PATH);
+    wchar_t program[MAX_PATH];
+    const DWORD n = GetEnvironmentVariableW(L"ZYRA_OPEN_WITH", program, MAX_PATH);
+    if (n == 0) return false;
+    *chosen = true;
     if (n >= MAX_PATH) {
         SetLastError(ERROR_FILENAME_EXCED_RANGE);
         return false;
     }
-    if (n > 0) {
-        const DWORD attributes = GetFileAttributesW(chosen);
-        if (attributes == INVALID_FILE_ATTRIBUTES) return false;
-        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            SetLastError(ERROR_ACCESS_DENIED);
-            return false;
-        }
-        return Narrow(chosen, buffer, capacity);
+    const DWORD attributes = GetFileAttributesW(program);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
     }
+    return Narrow(program, buffer, capacity);
+}
+
+}  // namespace
+
+bool DocumentHandlerFind(char* buffer, size_t capacity) {
+    bool chosen;
+    const bool found = ChosenHandler(buffer, capacity, &chosen);
+    if (chosen || buffer == nullptr || capacity == 0) return found;
     wchar_t program[MAX_PATH];
     DWORD length = MAX_PATH;
-    HRESULT result = AssocQueryStringW(0, ASSOCSTR_EXECUTABLE, L".html", L"open", program, &length);
+    const HRESULT result = AssocQueryStringW(0, ASSOCSTR_EXECUTABLE, L".html", L"open", program, &length);
     if (result != S_OK) {
         SetLastError(HRESULT_FACILITY(result) == FACILITY_WIN32 ? HRESULT_CODE(result)
                                                                : static_cast<DWORD>(result));
         return false;
     }
     return Narrow(program, buffer, capacity);
+}
+
+bool TextViewerFind(char* buffer, size_t capacity) {
+    bool chosen;
+    const bool found = ChosenHandler(buffer, capacity, &chosen);
+    if (chosen || buffer == nullptr || capacity == 0) return found;
+    // The system folder's own, not one found through the current directory.
+    static constexpr char kNotepad[] = "\\notepad.exe";
+    const UINT n = GetSystemDirectoryA(buffer, static_cast<UINT>(capacity));
+    if (n == 0) return false;
+    if (n + sizeof kNotepad > capacity) {
+        buffer[0] = 0;
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return false;
+    }
+    std::memcpy(buffer + n, kNotepad, sizeof kNotepad);
+    return true;
 }
 
 bool ProgramStart(const char* program, const char* target) {

@@ -1,10 +1,12 @@
 #include "DemoFixture.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <random>
 #include <sstream>
+#include <thread>
 
+#include "TestSystem.h"
 #include "core/GuardedBuffer.h"
 #include "platform/Text.h"
 
@@ -20,13 +22,7 @@ std::wstring DemoTest::Document() {
     return text;
 }
 
-TemporaryFolder::TemporaryFolder() {
-    std::random_device random;
-    for (;;) {
-        path_ = fs::temp_directory_path() / ("zyra-demo-" + std::to_string(random()));
-        if (fs::create_directory(path_)) break;
-    }
-}
+TemporaryFolder::TemporaryFolder() : path_(TemporaryFolderMake("zyra_demo_")) {}
 
 TemporaryFolder::~TemporaryFolder() {
     std::error_code ignored;
@@ -51,17 +47,57 @@ std::string Ansi(const std::wstring& text) {
     return bytes;
 }
 
+namespace {
+
+// Documents are in the host's code page and declare no encoding, which XML
+// then takes for UTF-8; where the code page is another, the reader gets the
+// same text in UTF-8.
+std::string Utf8(const std::string& bytes) {
+#if defined(_WIN32)
+    std::wstring wide(bytes.size() + 1, L'\0');
+    wide.resize(platform::AnsiToWide(wide.data(), wide.size(), bytes.c_str()));
+    const std::u8string text = fs::path(wide).u8string();
+    return std::string(text.begin(), text.end());
+#else
+    return bytes;
+#endif
+}
+
+// Runs xmllint on document, answering its exit status and what it wrote.
+ProgramOutcome XmlLint(const std::string& document, const fs::path& folder) {
+#if defined(_WIN32)
+    // xmllint is a program of the host system, which Wine starts without a
+    // process to wait for: a shell there runs it and leaves its status last.
+    // Wine shows the host's root as drive Z.
+    const std::string script =
+        "\"$1\" - >xmllint.out 2>xmllint.err; echo $? >xmllint.part && mv xmllint.part xmllint.status";
+    ProgramRun("Z:\\bin\\sh", {"-c", script, "sh", ZYRA_XMLLINT}, Utf8(document), {}, folder, folder);
+    ProgramOutcome outcome;
+    for (int i = 0; i < 1000 && !fs::exists(folder / "xmllint.status"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!fs::exists(folder / "xmllint.status")) return outcome;
+    outcome.status = std::atoi(FileRead(folder / "xmllint.status").c_str());
+    outcome.out = FileRead(folder / "xmllint.out");
+    outcome.err = FileRead(folder / "xmllint.err");
+    return outcome;
+#else
+    return ProgramRun(ZYRA_XMLLINT, {"-"}, Utf8(document), {}, folder);
+#endif
+}
+
+}  // namespace
+
 ::testing::AssertionResult WellFormedXML(const std::string& bytes) {
+    // The document on standard input and its copy on standard output, so a
+    // reader that never ran cannot pass for one that found nothing wrong.
     TemporaryFolder folder;
-    const fs::path document = folder.Path() / "document.xml";
-    const fs::path errors = folder.Path() / "errors.txt";
-    FileWrite(document, bytes);
-    const std::string command =
-        std::string(ZYRA_XMLLINT) + " --noout '" + document.string() + "' 2>'" + errors.string() + "'";
-    const int result = std::system(command.c_str());
-    if (result == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "xmllint (" << ZYRA_XMLLINT << ") answered " << result << ": "
-                                         << FileRead(errors) << "\nfor: " << bytes;
+    const ProgramOutcome outcome = XmlLint(bytes, folder.Path());
+    if (outcome.status == 0 && outcome.err.empty() && !outcome.out.empty()) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "xmllint (" << ZYRA_XMLLINT << ") answered " << outcome.status << ": "
+                                         << outcome.err << "\nfor: " << bytes;
 }
 
 }  // namespace zyra::test

@@ -3,10 +3,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "DemoFixture.h"
+#include "TestSystem.h"
 #include "camera/SettingsFile.h"
 #include "platform/Seams.h"
 
@@ -17,32 +17,6 @@ namespace fs = std::filesystem;
 using platform::FailCall;
 using platform::SeamGuard;
 using platform::SystemCall;
-
-// Sets an environment variable for the scope and puts the old value back.
-class EnvironmentSet {
-public:
-    EnvironmentSet(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value != nullptr) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~EnvironmentSet() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    EnvironmentSet(const EnvironmentSet&) = delete;
-    EnvironmentSet& operator=(const EnvironmentSet&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // A demonstration camera whose identifier needs more than one byte per
 // character in the file, saving into an application-data folder of its own.
@@ -58,7 +32,7 @@ protected:
     }
 
     TemporaryFolder appData_;
-    EnvironmentSet config_{"XDG_CONFIG_HOME", appData_.Path().c_str()};
+    UserFoldersSandbox folders_{appData_.Path(), appData_.Path()};
 };
 
 TEST_F(SettingsFileTest, PathsAreTheApplicationDataFolderWithLocalSeparators) {
@@ -77,7 +51,7 @@ TEST_F(SettingsFileTest, SavesTheConvertedDocumentAloneIntoNewFolders) {
     const std::wstring document = Document();
     const std::string bytes = FileRead(File());
     EXPECT_EQ(bytes, Ansi(document)) << "the whole conversion, no byte-order mark, no terminator";
-    EXPECT_EQ(bytes.size(), document.size() + 1) << "µ takes two bytes";
+    EXPECT_EQ(bytes.size(), document.size() + Ansi(L"\u00b5").size() - 1) << "µ as the code page holds it";
     EXPECT_EQ(bytes.find('\r'), std::string::npos);
     EXPECT_EQ(bytes.find('\0'), std::string::npos);
     EXPECT_EQ(bytes.rfind("</ZYRA>"), bytes.size() - 7);
@@ -171,15 +145,32 @@ TEST_F(SettingsFileTest, FileFailuresTellTheSystemError) {
 }
 
 TEST_F(SettingsFileTest, NoApplicationDataFolderIsAFileFailure) {
-    EnvironmentSet config("XDG_CONFIG_HOME", nullptr);
-    EnvironmentSet home("HOME", nullptr);
+    {
+#if defined(_WIN32)
+        // A folder the system cannot make, below a file.
+        FileWrite(appData_.Path() / "file", "");
+        UserFoldersSandbox folders(appData_.Path() / "file" / "AppData", appData_.Path());
+#else
+        EnvironmentSet config("XDG_CONFIG_HOME", nullptr);
+        EnvironmentSet home("HOME", nullptr);
+#endif
+        EXPECT_EQ(SettingsFileSave(camera_), STATUS_FILE_WRITE_FAILED);
+    }
+#if !defined(_WIN32)
+    // Too long for a path: refused, not cut. (Windows keeps the folder within
+    // MAX_PATH and answers its default for a longer one.)
+    EnvironmentSet config("XDG_CONFIG_HOME", appData_.Path() / std::string(SettingsFile::kPathCapacity, 'd'));
     EXPECT_EQ(SettingsFileSave(camera_), STATUS_FILE_WRITE_FAILED);
-
-    // Too long for a path: refused, not cut.
-    const std::string deep = appData_.Path().string() + "/" + std::string(SettingsFile::kPathCapacity, 'd');
-    EnvironmentSet longConfig("XDG_CONFIG_HOME", deep.c_str());
-    EXPECT_EQ(SettingsFileSave(camera_), STATUS_FILE_WRITE_FAILED);
+#endif
     EXPECT_FALSE(fs::exists(Maker()));
+}
+
+// The reader of the checks above must see faults, not only fail to run.
+TEST(WellFormedXMLCheck, RefusesWhatIsNotXml) {
+    EXPECT_TRUE(WellFormedXML("<?xml version=\"1.0\"?>\n<ZYRA version=\"2\"></ZYRA>"));
+    for (const char* broken : {"<?xml version=\"1.0\"?>\n<ZYRA version=\"2\">", "<ZYRA a=1/>", ""}) {
+        EXPECT_FALSE(WellFormedXML(broken)) << broken;
+    }
 }
 
 }  // namespace
