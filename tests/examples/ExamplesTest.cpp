@@ -158,7 +158,7 @@ protected:
 TEST_F(Examples, EveryScriptRunsToTheEnd) {
     std::vector<std::string> scripts;
     for (const auto& entry : fs::directory_iterator(kExamples))
-        if (entry.path().extension() == ".zyra") scripts.push_back(entry.path().filename());
+        if (entry.path().extension() == ".zyra") scripts.push_back(entry.path().filename().string());
     std::sort(scripts.begin(), scripts.end());
     ASSERT_GE(scripts.size(), 5u);
     for (const std::string& script : scripts) RunClean(script);

@@ -175,10 +175,10 @@ TEST_F(WaveFiles, SavePngWritesOneLayerAsSixteenBitGray) {
         PngFile image;
         ASSERT_TRUE(ReadPngFile(At("frame.png"), &image));
         EXPECT_EQ(image.bitDepth, 16);
-        EXPECT_EQ(image.colorType, PNG_COLOR_TYPE_GRAY);
+        EXPECT_EQ(image.colorType, 0);  // grey
         const xop::HostCount x = c.wave->DimensionSize(0), y = c.wave->DimensionSize(1);
-        ASSERT_EQ(image.width, static_cast<png_uint_32>(x));  // columns are the first dimension
-        ASSERT_EQ(image.height, static_cast<png_uint_32>(y));
+        ASSERT_EQ(image.width, static_cast<uint32_t>(x));  // columns are the first dimension
+        ASSERT_EQ(image.height, static_cast<uint32_t>(y));
         std::vector<uint16_t> layer(static_cast<size_t>(x * y));
         std::memcpy(layer.data(), c.wave->Data() + c.layer * x * y * 2, layer.size() * 2);
         EXPECT_EQ(image.pixels, layer);

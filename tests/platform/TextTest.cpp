@@ -7,6 +7,9 @@
 
 using namespace zyra::platform;
 
+// POSIX speaks the module's Windows-style formats through a translation;
+// Windows speaks them as they are.
+#if !defined(_WIN32)
 TEST(TextFormat, TranslatesWindowsConventions) {
     struct Case {
         const wchar_t* in;
@@ -27,6 +30,14 @@ TEST(TextFormat, TranslatesWindowsConventions) {
     wchar_t tiny[4];
     EXPECT_FALSE(TranslateWideFormat(L"%s%s", tiny, 4));
 }
+#endif
+
+TEST(TextFormat, WindowsConventionsFormatAlike) {
+    wchar_t buffer[64];
+    FormatWide(buffer, 64, L"%s|%S|%hs|%c|%Id|%Iu|%I64d|%I32d|%%", L"wide", "narrow", "short", L'c',
+               static_cast<intptr_t>(-5), static_cast<size_t>(7), static_cast<int64_t>(1) << 40, 9);
+    EXPECT_STREQ(buffer, L"wide|narrow|short|c|-5|7|1099511627776|9|%");
+}
 
 TEST(TextFormat, TruncatesAndAlwaysTerminates) {
     wchar_t buffer[8];
@@ -41,6 +52,9 @@ TEST(TextFormat, TruncatesAndAlwaysTerminates) {
     EXPECT_STREQ(buffer, L"abc");
 }
 
+// The host's code page is UTF-8 on POSIX; on Windows it is the system's ANSI
+// code page, which the second test takes as Windows-1252 (Wine's default).
+#if !defined(_WIN32)
 TEST(TextConversion, RoundTripsAndCutsAtCharacterBoundaries) {
     const wchar_t* text = L"T=-20\u00B0C \u03BCs \U0001F4F7";
     char narrow[64];
@@ -60,3 +74,20 @@ TEST(TextConversion, RoundTripsAndCutsAtCharacterBoundaries) {
     EXPECT_EQ(AnsiToWide(wide, 8, "a\xFF" "b"), 3u);
     EXPECT_EQ(wide[1], 0xFF);
 }
+#else
+TEST(TextConversion, AnsiCodePageRoundTripsWhatItHolds) {
+    const wchar_t* text = L"T=-20\u00B0C \u00B5s";
+    char narrow[64];
+    ASSERT_EQ(WideToAnsi(narrow, sizeof narrow, text), AnsiLength(text));
+    wchar_t back[64];
+    AnsiToWide(back, 64, narrow);
+    EXPECT_STREQ(back, text);
+    // Cut to the capacity and always terminated.
+    char small[6];
+    EXPECT_EQ(WideToAnsi(small, sizeof small, L"T=-20\u00B0C"), 5u);
+    EXPECT_STREQ(small, "T=-20");
+    wchar_t wide[3];
+    EXPECT_EQ(AnsiToWide(wide, 3, "abcd"), 2u);
+    EXPECT_STREQ(wide, L"ab");
+}
+#endif
