@@ -10,6 +10,10 @@
 #include "RegistryFixture.h"
 #include "platform/Seams.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 using namespace zyra;
 using namespace zyra::platform;
 
@@ -18,6 +22,14 @@ namespace {
 const std::string kFull = TEST_VENDOR_FULL_DIR;
 const std::string kPartial = TEST_VENDOR_PARTIAL_DIR;
 const char* const kDriverKey = "Software\\Morvane\\ZYRA\\Driver";
+
+#if defined(_WIN32)
+// The bare library name finds the complete build, as the run path does on POSIX.
+const bool g_searchPath = [] {
+    char folder[MAX_PATH];
+    return GetFullPathNameA(kFull.c_str(), MAX_PATH, folder, nullptr) > 0 && SetDllDirectoryA(folder) != 0;
+}();
+#endif
 
 // A vendor wrapper as the back-ends write them, over the test library.
 class DriverTestVendor : public Driver {
@@ -164,7 +176,7 @@ TEST_F(DriverOpen, LibraryPathFromTheDriverKey) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove(store_);
+        Clear();
         if (!c.registry.empty()) Store(c.registry);
         DriverTestVendor driver;
         EXPECT_EQ(driver.Open(), c.opens);
@@ -221,7 +233,7 @@ TEST_F(DriverOpen, FailingSystemCalls) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove(store_);
+        Clear();
         if (!c.registry.empty()) Store(c.registry);
         DriverTestVendor driver;
         {
@@ -258,10 +270,17 @@ TEST_F(DriverOpen, TheLibraryIsUnloadedWithTheWrapper) {
 
 namespace {
 
+// Keys of others beside the maker's: the machine has its own on Windows.
+#if defined(_WIN32)
+const std::string kOtherKeys;
+#else
+const std::string kOtherKeys = Section("Software\\Other");
+#endif
+
 const char* const kSeven[] = {"EDT_PDV_Driver_Path", "Roper_Driver_Path", "RoperPI_Driver_Path", "PCO_Driver_Path",
                               "SI_Driver_Path",      "Hamamatsu_Driver_Path", "Andor_Driver_Path"};
 
-using ValueList = std::vector<std::pair<std::string, std::string>>;
+using ValueList = RegistryValueList;
 
 }  // namespace
 
@@ -300,7 +319,7 @@ TEST_F(DriverMigration, CopiesTheOlderLayoutOnce) {
         {"other product first",
          Section("Software\\Morvane\\Capture") + Section("Software\\Morvane\\ZYRA 2\\1\\Driver", Value("Andor_Driver_Path", "/old")),
          true, {}},
-        {"no maker key", Section("Software\\Other"), false, {}},
+        {"no maker key", kOtherKeys, false, {}},
         {"maker key without subkeys", Section("Software\\Morvane"), false, {}},
         {"only values no copy wants", Section("Software\\Morvane\\ZYRA\\1.0\\Driver", Value("QImaging_Driver_Path", "/q")),
          false, {}},
@@ -319,7 +338,7 @@ TEST_F(DriverMigration, CopiesTheOlderLayoutOnce) {
             EXPECT_EQ(driver.Message(), Driver::kTextRegistryUpdateFailed);
             EXPECT_EQ(driver.LibraryPath(), nullptr);
         }
-        EXPECT_EQ(Values(kDriverKey), c.driver);
+        EXPECT_EQ(Values(kDriverKey), Ordered(c.driver));
         RegistryKey key = nullptr;
         bool exists = RegistryKeyOpen(RegistryLocalMachine(), kDriverKey, kKeyRead, &key) == 0;
         RegistryKeyClose(key);

@@ -7,49 +7,72 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "TestSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/Seams.h"
 #include "platform/SystemError.h"
 #include "platform/Text.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 using namespace zyra::platform;
 namespace fs = std::filesystem;
 
 namespace {
 
+#if defined(_WIN32)
+constexpr uint32_t kDenied = ERROR_ACCESS_DENIED;
+constexpr uint32_t kInvalid = ERROR_INVALID_PARAMETER;
+constexpr uint32_t kHasSubkeys = ERROR_ACCESS_DENIED;  // what RegDeleteKey answers
+constexpr uint32_t kDiskFull = ERROR_DISK_FULL;
+constexpr uint32_t kIoFailed = ERROR_REGISTRY_IO_FAILED;
+#else
+constexpr uint32_t kDenied = EACCES;
+constexpr uint32_t kInvalid = EINVAL;
+constexpr uint32_t kHasSubkeys = ENOTEMPTY;
+constexpr uint32_t kDiskFull = ENOSPC;
+constexpr uint32_t kIoFailed = EIO;
+#endif
+
 constexpr const char* kHeader = "Windows Registry Editor Version 5.00\n\n";
 
 std::vector<std::wstring> g_boxes;
 void CollectBox(const wchar_t* text, const wchar_t*, uint32_t, void*) { g_boxes.emplace_back(text); }
 
+// A registry of the test's own: a store file in a fresh folder on POSIX, the
+// machine's registry without the maker's tree on Windows.
 class Registry : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zyra-registry-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        store_ = (dir_ / "registry.reg").string();
-        ASSERT_TRUE(RegistryStoreSet(store_.c_str()));
         g_boxes.clear();
         MessageBoxSinkSet(CollectBox, nullptr);
+        dir_ = zyra::test::TemporaryFolderMake("zyra-registry-");
+#if defined(_WIN32)
+        sandbox_.emplace(dir_);
+#else
+        store_ = (dir_ / "registry.reg").string();
+        ASSERT_TRUE(RegistryStoreSet(store_.c_str()));
+#endif
     }
     void TearDown() override {
         MessageBoxSinkSet(nullptr, nullptr);
+#if defined(_WIN32)
+        sandbox_.reset();
+#else
         RegistryStoreSet(nullptr);
+#endif
         fs::remove_all(dir_);
     }
     void Store(const std::string& text) { std::ofstream(store_, std::ios::binary | std::ios::trunc) << text; }
-    std::string Text() const {
-        std::ifstream in(store_, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string Text() const { return zyra::test::FileContents(store_); }
     size_t Entries() const {
         return static_cast<size_t>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
     }
@@ -87,23 +110,111 @@ protected:
         }
         return names;
     }
+    // The stored name of the value named name in any case; "" when there is none.
+    static std::string StoredName(RegistryKey key, const char* name) {
+        char found[64];
+        for (uint32_t i = 0;; ++i) {
+            uint32_t length = sizeof found;
+            if (RegistryValueEnumerate(key, i, found, &length, nullptr, nullptr, nullptr) != 0) return "";
+            if (length == std::strlen(name) && SameText(found, name, length)) return found;
+        }
+    }
+    static bool SameText(const char* a, const char* b, size_t n) {
+        for (size_t i = 0; i < n; ++i) {
+            if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+        }
+        return true;
+    }
+    // The driver key with one value of each kind the module writes.
+    static RegistryKey DriverValuesWrite() {
+        RegistryKey driver = Create("Software\\Morvane\\ZYRA\\Driver");
+        if (driver == nullptr) return nullptr;
+        EXPECT_EQ(SetText(driver, "Andor_Driver_Path", "/opt/andor/lib"), 0u);
+        EXPECT_EQ(SetText(driver, "SI_Driver_Path", "C:\\Program Files\\SI \"Image\""), 0u);
+        uint32_t word = 0x1A2B;
+        EXPECT_EQ(RegistryValueSet(driver, "Count", kRegDword, &word, 4), 0u);
+        const char raw[] = {1, 0, static_cast<char>(0xFF)};
+        EXPECT_EQ(RegistryValueSet(driver, "Raw", kRegBinary, raw, 3), 0u);
+        EXPECT_EQ(SetText(driver, "", "default"), 0u);
+        return driver;
+    }
 
     fs::path dir_;
     std::string store_;
+#if defined(_WIN32)
+    std::optional<zyra::test::RegistrySandbox> sandbox_;  // the maker's tree removed before and after
+#endif
 };
 
 }  // namespace
 
-TEST_F(Registry, ValuesAreWrittenInTheExportFormat) {
-    RegistryKey driver = Create("Software\\Morvane\\ZYRA\\Driver");
+TEST_F(Registry, ValuesRoundTrip) {
+    RegistryKey driver = DriverValuesWrite();
     ASSERT_NE(driver, nullptr);
-    EXPECT_EQ(SetText(driver, "Andor_Driver_Path", "/opt/andor/lib"), 0u);
-    EXPECT_EQ(SetText(driver, "SI_Driver_Path", "C:\\Program Files\\SI \"Image\""), 0u);
-    uint32_t word = 0x1A2B;
-    EXPECT_EQ(RegistryValueSet(driver, "Count", kRegDword, &word, 4), 0u);
-    const char raw[] = {1, 0, static_cast<char>(0xFF)};
-    EXPECT_EQ(RegistryValueSet(driver, "Raw", kRegBinary, raw, 3), 0u);
-    EXPECT_EQ(SetText(driver, "", "default"), 0u);
+    // Read back through a second handle, as another process would.
+    RegistryKey again = nullptr;
+    ASSERT_EQ(Open("software\\MORVANE\\zyra\\driver", &again), 0u);
+    uint32_t type = 0;
+    EXPECT_EQ(Get(again, "si_driver_path", &type), std::string("C:\\Program Files\\SI \"Image\"", 28));
+    EXPECT_EQ(type, uint32_t{kRegSz});
+    EXPECT_EQ(Get(again, "Count", &type), std::string("\x2b\x1a\0\0", 4));
+    EXPECT_EQ(type, uint32_t{kRegDword});
+    EXPECT_EQ(Get(again, "Raw", &type), std::string("\x01\x00\xFF", 3));
+    EXPECT_EQ(type, uint32_t{kRegBinary});
+    EXPECT_EQ(Get(again, nullptr), std::string("default", 8));
+    EXPECT_EQ(Get(again, ""), std::string("default", 8));
+
+    // Size alone, then a buffer one byte short.
+    uint32_t size = 0;
+    EXPECT_EQ(RegistryValueQuery(again, "Andor_Driver_Path", nullptr, nullptr, &size), 0u);
+    EXPECT_EQ(size, 15u);
+    char small[14];
+    size = sizeof small;
+    EXPECT_TRUE(RegistryErrorIsMoreData(RegistryValueQuery(again, "Andor_Driver_Path", nullptr, small, &size)));
+    EXPECT_EQ(size, 15u);
+    const uint32_t missing = RegistryValueQuery(again, "Missing", nullptr, nullptr, &size);
+    EXPECT_TRUE(RegistryErrorIsNotFound(missing));
+    EXPECT_EQ(LastErrorGet(), missing);
+
+    // Overwriting keeps the value's first name.
+    EXPECT_EQ(SetText(driver, "ANDOR_DRIVER_PATH", "/new"), 0u);
+    EXPECT_EQ(StoredName(again, "andor_driver_path"), "Andor_Driver_Path");
+    EXPECT_EQ(Get(again, "Andor_Driver_Path"), std::string("/new", 5));
+
+    // Enumerating with and without the name, and the data's size alone.
+    uint32_t count = 0;
+    while (RegistryValueEnumerate(again, count, nullptr, nullptr, nullptr, nullptr, nullptr) == 0) ++count;
+    EXPECT_EQ(count, 5u);
+    char name[64];
+    uint32_t length = sizeof name;
+    EXPECT_TRUE(RegistryErrorIsNoMoreItems(RegistryValueEnumerate(again, 5, name, &length, nullptr, nullptr, nullptr)));
+    for (uint32_t i = 0; i < count; ++i) {
+        length = sizeof name;
+        size = 0;
+        ASSERT_EQ(RegistryValueEnumerate(again, i, name, &length, &type, nullptr, &size), 0u);
+        EXPECT_EQ(length, std::strlen(name));
+        EXPECT_EQ(std::string(name, length) == "Andor_Driver_Path", size == 5u && type == kRegSz) << name;
+        char tiny[2];
+        uint32_t tinySize = sizeof tiny;
+        length = sizeof name;
+        uint32_t error = RegistryValueEnumerate(again, i, name, &length, nullptr, tiny, &tinySize);
+        if (size > sizeof tiny) {
+            EXPECT_TRUE(RegistryErrorIsMoreData(error)) << name;
+            EXPECT_EQ(tinySize, size) << name;
+        }
+    }
+
+    EXPECT_EQ(RegistryValueDelete(driver, "raw"), 0u);
+    EXPECT_TRUE(RegistryErrorIsNotFound(RegistryValueDelete(driver, "raw")));
+    EXPECT_EQ(Get(again, "Raw"), "<missing>");
+    RegistryKeyClose(again);
+    RegistryKeyClose(driver);
+}
+
+#if !defined(_WIN32)
+TEST_F(Registry, ValuesAreWrittenInTheExportFormat) {
+    RegistryKey driver = DriverValuesWrite();
+    ASSERT_NE(driver, nullptr);
     EXPECT_EQ(Text(), std::string(kHeader) +
                           "[HKEY_LOCAL_MACHINE\\Software]\n\n"
                           "[HKEY_LOCAL_MACHINE\\Software\\Morvane]\n\n"
@@ -114,44 +225,15 @@ TEST_F(Registry, ValuesAreWrittenInTheExportFormat) {
                           "\"Count\"=dword:00001a2b\n"
                           "\"Raw\"=hex:01,00,ff\n"
                           "@=\"default\"\n\n");
-
-    // Read back through a second handle, as another process would.
-    RegistryKey again = nullptr;
-    ASSERT_EQ(Open("software\\MORVANE\\zyra\\driver", &again), 0u);
-    uint32_t type = 0;
-    EXPECT_EQ(Get(again, "si_driver_path", &type), std::string("C:\\Program Files\\SI \"Image\"", 28));
-    EXPECT_EQ(type, uint32_t{kRegSz});
-    EXPECT_EQ(Get(again, "Count", &type), std::string("\x2b\x1a\0\0", 4));
-    EXPECT_EQ(type, uint32_t{kRegDword});
-    EXPECT_EQ(Get(again, nullptr), std::string("default", 8));
-
-    // Size alone, then a buffer one byte short.
-    uint32_t size = 0;
-    EXPECT_EQ(RegistryValueQuery(again, "Andor_Driver_Path", nullptr, nullptr, &size), 0u);
-    EXPECT_EQ(size, 15u);
-    char small[14];
-    size = sizeof small;
-    EXPECT_TRUE(RegistryErrorIsMoreData(RegistryValueQuery(again, "Andor_Driver_Path", nullptr, small, &size)));
-    EXPECT_EQ(size, 15u);
-    EXPECT_TRUE(RegistryErrorIsNotFound(RegistryValueQuery(again, "Missing", nullptr, nullptr, &size)));
-
-    // Overwriting keeps the value's first name and place.
+    // An overwritten value keeps its place; the file has values in the order first written.
     EXPECT_EQ(SetText(driver, "ANDOR_DRIVER_PATH", "/new"), 0u);
     char name[64];
     uint32_t length = sizeof name;
-    size = 0;
-    EXPECT_EQ(RegistryValueEnumerate(again, 0, name, &length, &type, nullptr, &size), 0u);
+    EXPECT_EQ(RegistryValueEnumerate(driver, 0, name, &length, nullptr, nullptr, nullptr), 0u);
     EXPECT_STREQ(name, "Andor_Driver_Path");
-    EXPECT_EQ(size, 5u);
-    length = sizeof name;
-    EXPECT_TRUE(RegistryErrorIsNoMoreItems(RegistryValueEnumerate(again, 5, name, &length, nullptr, nullptr, nullptr)));
-
-    EXPECT_EQ(RegistryValueDelete(driver, "raw"), 0u);
-    EXPECT_TRUE(RegistryErrorIsNotFound(RegistryValueDelete(driver, "raw")));
-    EXPECT_EQ(Get(again, "Raw"), "<missing>");
-    RegistryKeyClose(again);
     RegistryKeyClose(driver);
 }
+#endif
 
 TEST_F(Registry, KeysCreateEnumerateAndDelete) {
     for (const char* name : {"b", "A", "ZYRA 2", "Capture", "zyra", "c"}) {
@@ -171,19 +253,25 @@ TEST_F(Registry, KeysCreateEnumerateAndDelete) {
     EXPECT_EQ(disposition, uint32_t{kRegCreatedNewKey});
     RegistryKeyClose(key);
     RegistryKeyClose(writable);
-    // Creating needs the right to on the parent; opening what exists does not.
+    // Opening what exists needs no right to create on the parent; creating
+    // does (the system's own rule on Windows, which Wine does not keep).
     EXPECT_EQ(RegistryKeyCreate(maker, "zyra\\DRIVER", kKeyAllAccess, &key, &disposition), 0u);
     EXPECT_EQ(disposition, uint32_t{kRegOpenedExistingKey});
     RegistryKeyClose(key);
-    EXPECT_EQ(RegistryKeyCreate(maker, "New", kKeyAllAccess, &key, &disposition), uint32_t{EACCES});
+#if !defined(_WIN32)
+    EXPECT_EQ(RegistryKeyCreate(maker, "New", kKeyAllAccess, &key, &disposition), kDenied);
     EXPECT_EQ(key, nullptr);
+#endif
 
-    EXPECT_EQ(RegistryKeyDelete(RegistryLocalMachine(), "Software\\Morvane\\zyra"), uint32_t{ENOTEMPTY});
+    EXPECT_EQ(RegistryKeyDelete(RegistryLocalMachine(), "Software\\Morvane\\zyra"), kHasSubkeys);
     EXPECT_EQ(RegistryKeyDelete(RegistryLocalMachine(), "Software\\Morvane\\zyra\\driver"), 0u);
     EXPECT_TRUE(RegistryErrorIsNotFound(RegistryKeyDelete(RegistryLocalMachine(), "Software\\Morvane\\zyra\\driver")));
     RegistryKeyClose(Create("Software\\Morvane\\c\\d\\e"));
+    RegistryKeyClose(Create("Software\\Morvane\\c\\d\\f"));
+    RegistryKeyClose(Create("Software\\Morvane\\c\\g"));
     EXPECT_EQ(RegistryTreeDelete(RegistryLocalMachine(), "Software\\Morvane\\C"), 0u);
     EXPECT_EQ(Subkeys(maker), (std::vector<std::string>{"A", "b", "Capture", "zyra", "ZYRA 2"}));
+    EXPECT_TRUE(RegistryErrorIsNotFound(RegistryTreeDelete(RegistryLocalMachine(), "Software\\Morvane\\C")));
 
     // A handle outlives its key: it then finds nothing.
     RegistryKey doomed = Create("Software\\Morvane\\A", kKeyAllAccess);
@@ -200,19 +288,133 @@ TEST_F(Registry, RightsNamesAndDataAreChecked) {
     ASSERT_EQ(Open("Software\\Morvane", &reader, kKeyRead | RegistryViewFlag()), 0u);
     ASSERT_EQ(Open("Software\\Morvane", &writer, kKeySetValue), 0u);
     ASSERT_EQ(Open("Software\\Morvane", &legacy, kKeyMaximumAllowed), 0u);
-    EXPECT_EQ(SetText(reader, "A", "1"), uint32_t{EACCES});
-    EXPECT_EQ(LastErrorGet(), uint32_t{EACCES});
+    EXPECT_EQ(SetText(reader, "A", "1"), kDenied);
+    EXPECT_EQ(LastErrorGet(), kDenied);
     EXPECT_EQ(SetText(writer, "A", "1"), 0u);
     uint32_t size = 0;
-    EXPECT_EQ(RegistryValueQuery(writer, "A", nullptr, nullptr, &size), uint32_t{EACCES});
+    EXPECT_EQ(RegistryValueQuery(writer, "A", nullptr, nullptr, &size), kDenied);
     char name[8];
     uint32_t length = sizeof name;
-    EXPECT_EQ(RegistryKeyEnumerate(writer, 0, name, &length), uint32_t{EACCES});
+    EXPECT_EQ(RegistryKeyEnumerate(writer, 0, name, &length), kDenied);
     EXPECT_EQ(SetText(legacy, "B", "2"), 0u);
     EXPECT_EQ(Get(legacy, "A"), std::string("1", 2));
 
-    const std::string before = Text();
     uint32_t word = 1;
+    EXPECT_EQ(RegistryValueSet(legacy, "C", kRegDword, &word, 2), kInvalid);
+    EXPECT_EQ(RegistryKeyDelete(legacy, ""), kInvalid);  // the key itself is not a subkey
+    EXPECT_EQ(RegistryTreeDelete(legacy, nullptr), kInvalid);
+    EXPECT_EQ(Get(legacy, "C"), "<missing>");
+    // A string keeps its text up to the first zero, and is stored terminated
+    // however its size was counted.
+    EXPECT_EQ(RegistryValueSet(legacy, "D", kRegSz, "ab\0cd", 5), 0u);
+    EXPECT_EQ(Get(legacy, "D"), std::string("ab", 3));
+    EXPECT_EQ(RegistryValueSet(legacy, "E", kRegSz, "abc", 3), 0u);
+    EXPECT_EQ(Get(legacy, "E"), std::string("abc", 4));
+    EXPECT_EQ(RegistryValueSet(legacy, "F", kRegSz, nullptr, 0), 0u);
+    EXPECT_EQ(Get(legacy, "F"), std::string("", 1));
+    RegistryKeyClose(reader);
+    RegistryKeyClose(writer);
+    RegistryKeyClose(legacy);
+}
+
+TEST_F(Registry, FailingCallsAnswerTheSeamsError) {
+    RegistryKey key = Create("Software\\Morvane\\ZYRA\\Driver");
+    ASSERT_EQ(SetText(key, "Andor_Driver_Path", "/old"), 0u);
+    SeamGuard guard;
+    RegistryKey other = nullptr;
+    FailCall(SystemCall::RegistryOpen, kDenied);
+    EXPECT_EQ(Open("Software", &other), kDenied);
+    FailCall(SystemCall::RegistryOpen, kDenied);
+    EXPECT_EQ(RegistryKeyCreate(RegistryLocalMachine(), "Software\\Morvane\\New", kKeyAllAccess, &other, nullptr), kDenied);
+    EXPECT_EQ(other, nullptr);
+    FailCall(SystemCall::RegistryRead, kIoFailed);
+    EXPECT_EQ(RegistryValueQuery(key, "Andor_Driver_Path", nullptr, nullptr, nullptr), kIoFailed);
+    FailCall(SystemCall::RegistryWrite, kDiskFull);
+    EXPECT_EQ(SetText(key, "Andor_Driver_Path", "/new"), kDiskFull);
+    EXPECT_EQ(LastErrorGet(), kDiskFull);
+    FailNone();
+    EXPECT_EQ(Get(key, "Andor_Driver_Path"), std::string("/old", 5));
+    RegistryKeyClose(key);
+}
+
+#if defined(_WIN32)
+// The platform's keys are the system's: what one side writes the other reads.
+TEST_F(Registry, KeysAreTheSystemsOwn) {
+    RegistryKey key = Create("Software\\Morvane\\ZYRA\\Driver");
+    ASSERT_NE(key, nullptr);
+    ASSERT_EQ(SetText(key, "Andor_Driver_Path", "C:\\Andor"), 0u);
+    HKEY native = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Morvane\\ZYRA\\Driver", 0, KEY_READ | KEY_SET_VALUE, &native),
+              ERROR_SUCCESS);
+    char data[64];
+    DWORD type = 0, size = sizeof data;
+    ASSERT_EQ(RegQueryValueExA(native, "Andor_Driver_Path", nullptr, &type, reinterpret_cast<BYTE*>(data), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(type, DWORD{REG_SZ});
+    EXPECT_EQ(std::string(data, size), std::string("C:\\Andor", 9));
+    const char expand[] = "%SystemRoot%\\x";
+    ASSERT_EQ(RegSetValueExA(native, "Expand", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(expand), sizeof expand),
+              ERROR_SUCCESS);
+    RegCloseKey(native);
+    uint32_t kind = 0;
+    EXPECT_EQ(Get(key, "Expand", &kind), std::string(expand, sizeof expand));  // never expanded
+    EXPECT_EQ(kind, uint32_t{kRegExpandSz});
+    RegistryKeyClose(key);
+
+    // The system keeps the store; there is no file to name.
+    char path[64] = "x";
+    EXPECT_FALSE(RegistryStorePath(path, sizeof path));
+    EXPECT_STREQ(path, "");
+    EXPECT_FALSE(RegistryStoreSet("C:\\registry.reg"));
+}
+
+// The view flag follows the machine, not the process, and reaches the system
+// on opens, creations and deletions.
+TEST_F(Registry, TheViewFlagReachesTheSystem) {
+    SYSTEM_INFO machine;
+    GetNativeSystemInfo(&machine);
+    const bool wide = machine.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_AMD64 ||
+                      machine.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_IA64;
+    EXPECT_EQ(RegistryViewFlag(), wide ? uint32_t{kKeyWow64_64Key} : 0u);
+    BOOL wow64 = FALSE;
+    ASSERT_TRUE(IsWow64Process(GetCurrentProcess(), &wow64));
+
+    RegistryKey key = nullptr;
+    ASSERT_EQ(RegistryKeyCreate(RegistryLocalMachine(), "Software\\Morvane\\View", kKeyAllAccess | kKeyWow64_64Key, &key,
+                                nullptr),
+              0u);
+    ASSERT_EQ(SetText(key, "In", "64"), 0u);
+    RegistryKeyClose(key);
+    HKEY native = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Morvane\\View", 0, KEY_READ | KEY_WOW64_64KEY, &native),
+              ERROR_SUCCESS);
+    RegCloseKey(native);
+    // A 32-bit process on a 64-bit machine has two views; elsewhere there is one.
+    const uint32_t plain = Open("Software\\Morvane\\View", &key);
+    if (wow64) {
+        EXPECT_TRUE(RegistryErrorIsNotFound(plain));
+    } else {
+        EXPECT_EQ(plain, 0u);
+        RegistryKeyClose(key);
+    }
+    ASSERT_EQ(Open("Software\\Morvane\\View", &key, kKeyRead | kKeyWow64_64Key), 0u);
+    EXPECT_EQ(Get(key, "In"), std::string("64", 3));
+    RegistryKeyClose(key);
+    if (wow64) {
+        EXPECT_TRUE(RegistryErrorIsNotFound(RegistryTreeDelete(RegistryLocalMachine(), "Software\\Morvane\\View")));
+    }
+    EXPECT_EQ(RegistryTreeDelete(RegistryLocalMachine(), "Software\\Morvane\\View", kKeyWow64_64Key), 0u);
+    EXPECT_TRUE(RegistryErrorIsNotFound(Open("Software\\Morvane\\View", &key, kKeyRead | kKeyWow64_64Key)));
+}
+#endif
+
+#if !defined(_WIN32)
+// The rest is the POSIX store file: its format, its folder, its writers.
+
+TEST_F(Registry, TheFileRefusesWhatItCannotHold) {
+    RegistryKey legacy = Create("Software\\Morvane");
+    ASSERT_NE(legacy, nullptr);
+    const std::string before = Text();
     RegistryKey none = nullptr;
     struct Refusal {
         const char* what;
@@ -220,18 +422,11 @@ TEST_F(Registry, RightsNamesAndDataAreChecked) {
     } refusals[] = {
         {"line break in a string", SetText(legacy, "C", "a\nb")},
         {"line break in a name", SetText(legacy, "C\r", "x")},
-        {"short DWORD", RegistryValueSet(legacy, "C", kRegDword, &word, 2)},
         {"empty key piece", RegistryKeyCreate(RegistryLocalMachine(), "Software\\\\X", kKeyAllAccess, &none, nullptr)},
         {"long key name", RegistryKeyCreate(RegistryLocalMachine(), std::string(256, 'k').c_str(), kKeyAllAccess, &none, nullptr)},
-        {"delete the key itself", RegistryKeyDelete(legacy, "")},
     };
     for (const Refusal& r : refusals) EXPECT_EQ(r.error, uint32_t{EINVAL}) << r.what;
     EXPECT_EQ(Text(), before);
-    // A string keeps its text up to the first zero.
-    EXPECT_EQ(RegistryValueSet(legacy, "D", kRegSz, "ab\0cd", 5), 0u);
-    EXPECT_EQ(Get(legacy, "D"), std::string("ab", 3));
-    RegistryKeyClose(reader);
-    RegistryKeyClose(writer);
     RegistryKeyClose(legacy);
 }
 
@@ -372,14 +567,6 @@ TEST_F(Registry, AFailedWriteLeavesTheOldFile) {
     EXPECT_FALSE(fs::exists(store_ + ".4242.0.tmp"));
     EXPECT_TRUE(fs::exists(store_ + ".notes"));
     EXPECT_EQ(Get(key, "Andor_Driver_Path"), std::string("/new", 5));
-    {
-        SeamGuard guard;
-        FailCall(SystemCall::RegistryOpen, EACCES);
-        RegistryKey other = nullptr;
-        EXPECT_EQ(Open("Software", &other), uint32_t{EACCES});
-        FailCall(SystemCall::RegistryRead, EIO);
-        EXPECT_EQ(RegistryValueQuery(key, "Andor_Driver_Path", nullptr, nullptr, nullptr), uint32_t{EIO});
-    }
     RegistryKeyClose(key);
 }
 
@@ -425,20 +612,15 @@ TEST_F(Registry, TheStoreComesFromTheEnvironment) {
     EXPECT_FALSE(RegistryStorePath(tiny, sizeof tiny));
 
     RegistryStoreSet(nullptr);
-    const char* savedRegistry = std::getenv("ZYRA_REGISTRY");
-    const char* savedConfig = std::getenv("XDG_CONFIG_HOME");
-    std::string registry = savedRegistry ? savedRegistry : "", config = savedConfig ? savedConfig : "";
-    setenv("ZYRA_REGISTRY", "/somewhere/my.reg", 1);
-    ASSERT_TRUE(RegistryStorePath(path, sizeof path));
-    EXPECT_STREQ(path, "/somewhere/my.reg");
-    unsetenv("ZYRA_REGISTRY");
-    setenv("XDG_CONFIG_HOME", "/config", 1);
+    {
+        zyra::test::EnvironmentSet registry("ZYRA_REGISTRY", "/somewhere/my.reg");
+        ASSERT_TRUE(RegistryStorePath(path, sizeof path));
+        EXPECT_STREQ(path, "/somewhere/my.reg");
+    }
+    zyra::test::EnvironmentSet registry("ZYRA_REGISTRY", static_cast<const char*>(nullptr));
+    zyra::test::EnvironmentSet config("XDG_CONFIG_HOME", "/config");
     ASSERT_TRUE(RegistryStorePath(path, sizeof path));
     EXPECT_STREQ(path, "/config/zyra/registry.reg");
-    if (savedRegistry) setenv("ZYRA_REGISTRY", registry.c_str(), 1);
-    if (savedConfig) {
-        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    } else {
-        unsetenv("XDG_CONFIG_HOME");
-    }
 }
+
+#endif

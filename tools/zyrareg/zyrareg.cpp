@@ -1,6 +1,8 @@
 // Records where the vendor libraries live, the way the Windows "reg" tool
 // does: zyrareg add 'HKLM\Software\Morvane\ZYRA\Driver' /v Andor_Driver_Path
-// /d /opt/andor/lib. Exit status 0 on success, 1 on failure.
+// /d /opt/andor/lib. Exit status 0 on success, 1 on failure. On Windows it
+// works on the system's registry, in the view /reg:32 or /reg:64 names.
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdint>
@@ -32,6 +34,14 @@ constexpr const char* kUsage =
     "        from 0 to 4294967295, decimal or 0x hexadecimal).\n"
     "  /d    the value's data.\n"
     "  /f    overwrite or delete without asking.\n"
+#if defined(_WIN32)
+    "  /reg:32, /reg:64  the registry view of 32-bit or 64-bit programs (default: this\n"
+    "        program's own, the 32-bit one). On 64-bit Windows ZYRA reads the Andor and\n"
+    "        Spectral Instruments folders in the 64-bit view, the others in the 32-bit one.\n"
+    "\n"
+    "Example: record the folder of the Andor library\n"
+    "  zyrareg add HKLM\\Software\\Morvane\\ZYRA\\Driver /v Andor_Driver_Path /d \"C:\\Program Files\\Andor SDK\" /reg:64\n";
+#else
     "  /reg:32, /reg:64  accepted and ignored: this registry has a single view.\n"
     "\n"
     "Example: record the folder of the Andor library\n"
@@ -39,6 +49,7 @@ constexpr const char* kUsage =
     "\n"
     "The registry is the file $ZYRA_REGISTRY, else $XDG_CONFIG_HOME/zyra/registry.reg\n"
     "(~/.config/zyra/registry.reg when XDG_CONFIG_HOME is unset).\n";
+#endif
 
 struct Command {
     std::string verb;
@@ -51,6 +62,7 @@ struct Command {
     bool hasData = false;
     std::string data;
     bool force = false;
+    uint32_t view = 0;  // kKeyWow64_32Key or kKeyWow64_64Key, added to every open
 };
 
 int Fail(const std::string& message) {
@@ -77,22 +89,25 @@ bool IsOption(const std::string& arg, const char* name) {
     return arg.size() >= 2 && (arg[0] == '/' || arg[0] == '-') && Same(arg.substr(1), name);
 }
 
+// The registry file, where the registry is one; "" where the system keeps it.
 std::string StorePath() {
     char path[4096];
-    return RegistryStorePath(path, sizeof path) ? path : "(unknown)";
+    return RegistryStorePath(path, sizeof path) ? path : "";
 }
 
 // The registry's answer in words, for an error line.
 int RegistryFailure(uint32_t error, const std::string& what) {
     if (RegistryErrorIsNotFound(error)) return Fail("The system was unable to find the specified registry key or value.");
-    if (RegistryErrorIsUnreadable(error)) {
-        return Fail("The registry file " + StorePath() + " is not in the registry export format; repair or remove it.");
-    }
+    const std::string store = StorePath();
     wchar_t wide[256];
     char text[512];
     if (!SystemErrorText(error, wide, 256)) FormatWide(wide, 256, L"system error %u", error);
     WideToAnsi(text, sizeof text, wide);
-    return Fail(what + ": " + text + " (registry file " + StorePath() + ").");
+    if (RegistryErrorIsUnreadable(error)) {
+        if (store.empty()) return Fail(std::string("The registry cannot be read: ") + text);
+        return Fail("The registry file " + store + " is not in the registry export format; repair or remove it.");
+    }
+    return Fail(what + ": " + text + (store.empty() ? "." : " (registry file " + store + ")."));
 }
 
 bool ParseDword(const std::string& text, uint32_t& word) {
@@ -137,6 +152,15 @@ int Parse(int argc, char** argv, Command& command) {
     }
     command.key = cut == std::string::npos ? "" : key.substr(cut + 1);
     while (!command.key.empty() && command.key.back() == '\\') command.key.pop_back();
+    // The same names on every system, whatever its registry would make of them.
+    for (size_t begin = 0; !command.key.empty() && begin <= command.key.size();) {
+        size_t end = std::min(command.key.find('\\', begin), command.key.size());
+        if (end == begin) return Fail("Invalid key name \"" + key + "\": it has an empty name between two '\\'.");
+        if (end - begin > kRegistryKeyNameMax) {
+            return Fail("Invalid key name \"" + key + "\": a name is longer than 255 characters.");
+        }
+        begin = end + 1;
+    }
     command.shown = "HKEY_LOCAL_MACHINE" + (command.key.empty() ? "" : "\\" + command.key);
 
     for (int i = 3; i < argc; ++i) {
@@ -166,7 +190,9 @@ int Parse(int argc, char** argv, Command& command) {
         } else if (IsOption(arg, "f")) {
             command.force = true;
         } else if (IsOption(arg, "reg:32") || IsOption(arg, "reg:64")) {
-            // One view only.
+            uint32_t view = IsOption(arg, "reg:32") ? kKeyWow64_32Key : kKeyWow64_64Key;
+            if (command.view != 0 && command.view != view) return Syntax("/reg:32 and /reg:64 exclude each other.");
+            command.view = view;
         } else {
             return Syntax("Unknown argument \"" + arg + "\".");
         }
@@ -228,7 +254,7 @@ void PrintValue(const std::string& name, uint32_t type, const std::vector<char>&
 
 int Query(const Command& command) {
     RegistryKey key = nullptr;
-    uint32_t error = RegistryKeyOpen(RegistryLocalMachine(), command.key.c_str(), kKeyRead, &key);
+    uint32_t error = RegistryKeyOpen(RegistryLocalMachine(), command.key.c_str(), kKeyRead | command.view, &key);
     if (error != 0) return RegistryFailure(error, "Cannot open " + command.shown);
     int result = 0;
     std::printf("\n%s\n", command.shown.c_str());
@@ -282,11 +308,15 @@ int Add(const Command& command) {
         }
         bytes.assign(reinterpret_cast<const char*>(&word), 4);
     } else {
+#if !defined(_WIN32)
+        // The registry file holds a value on one line.
         if (bytes.find_first_of("\r\n") != std::string::npos) return Fail("A REG_SZ value cannot hold a line break.");
+#endif
         bytes += '\0';
     }
     RegistryKey key = nullptr;
-    uint32_t error = RegistryKeyCreate(RegistryLocalMachine(), command.key.c_str(), kKeyAllAccess, &key, nullptr);
+    uint32_t error =
+        RegistryKeyCreate(RegistryLocalMachine(), command.key.c_str(), kKeyAllAccess | command.view, &key, nullptr);
     if (error != 0) return RegistryFailure(error, "Cannot create " + command.shown);
     if (command.hasValue) {
         uint32_t size = 0;
@@ -307,7 +337,8 @@ int Add(const Command& command) {
 int Delete(const Command& command) {
     if (!command.hasValue && command.key.empty()) return Fail("The root key HKEY_LOCAL_MACHINE cannot be deleted.");
     RegistryKey key = nullptr;
-    uint32_t error = RegistryKeyOpen(RegistryLocalMachine(), command.key.c_str(), kKeyAllAccess, &key);
+    const uint32_t access = kKeyAllAccess | command.view;
+    uint32_t error = RegistryKeyOpen(RegistryLocalMachine(), command.key.c_str(), access, &key);
     if (error != 0) return RegistryFailure(error, "Cannot open " + command.shown);
     if (command.hasValue) {
         uint32_t size = 0;
@@ -320,11 +351,11 @@ int Delete(const Command& command) {
                                             : "Permanently delete the registry key " + command.shown;
     if (!command.force && !Confirm(question)) return Fail("The operation was cancelled; nothing was changed.");
     if (command.hasValue) {
-        error = RegistryKeyOpen(RegistryLocalMachine(), command.key.c_str(), kKeyAllAccess, &key);
+        error = RegistryKeyOpen(RegistryLocalMachine(), command.key.c_str(), access, &key);
         if (error == 0) error = RegistryValueDelete(key, command.value.c_str());
         RegistryKeyClose(key);
     } else {
-        error = RegistryTreeDelete(RegistryLocalMachine(), command.key.c_str());
+        error = RegistryTreeDelete(RegistryLocalMachine(), command.key.c_str(), command.view);
     }
     if (error != 0) return RegistryFailure(error, "Cannot delete");
     std::printf("The operation completed successfully.\n");

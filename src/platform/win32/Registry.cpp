@@ -72,10 +72,16 @@ uint32_t RegistryKeyCreate(RegistryKey parent, const char* subKey, uint32_t acce
     if (ShouldFail(SystemCall::RegistryOpen)) return Seamed();
     if (key == nullptr || parent == nullptr) return Answer(ERROR_INVALID_PARAMETER);
     *key = nullptr;
+    // An existing key is only opened, which writes nothing and needs no right
+    // to create on the parent.
     HKEY opened = nullptr;
-    DWORD how = 0;
-    LONG result = RegCreateKeyExA(Native(parent), OrEmpty(subKey), 0, nullptr, REG_OPTION_NON_VOLATILE, access,
-                                  nullptr, &opened, &how);
+    DWORD how = REG_OPENED_EXISTING_KEY;
+    LONG result = RegOpenKeyExA(Native(parent), OrEmpty(subKey), 0, access, &opened);
+    if (result == ERROR_FILE_NOT_FOUND) {
+        if (ShouldFail(SystemCall::RegistryWrite)) return Seamed();
+        result = RegCreateKeyExA(Native(parent), OrEmpty(subKey), 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr,
+                                 &opened, &how);
+    }
     if (result != ERROR_SUCCESS) return Answer(result);
     *key = Ours(opened);
     if (disposition) *disposition = how;
@@ -172,7 +178,10 @@ uint32_t RegistryTreeDelete(RegistryKey parent, const char* subKey, uint32_t vie
     return Answer(static_cast<LONG>(TreeDelete(Native(parent), subKey, ViewOf(view))));
 }
 
-bool RegistryErrorIsNotFound(uint32_t error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+// A handle whose key was deleted meanwhile finds nothing either.
+bool RegistryErrorIsNotFound(uint32_t error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_KEY_DELETED;
+}
 bool RegistryErrorIsMoreData(uint32_t error) { return error == ERROR_MORE_DATA; }
 bool RegistryErrorIsNoMoreItems(uint32_t error) { return error == ERROR_NO_MORE_ITEMS; }
 bool RegistryErrorIsUnreadable(uint32_t error) {
