@@ -3,20 +3,20 @@
 // what went wrong.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
-#include <thread>
 
+#include "RecordingHandler.h"
 #include "TestFolder.h"
+#include "TestSystem.h"
 #include "dialogs/HelpLauncher.h"
 #include "dialogs/ResourceContext.h"
 #include "dialogs/ResourceIds.h"
 #include "platform/Registry.h"
+#include "platform/SystemError.h"
 
 namespace zyra::test {
 namespace {
@@ -26,51 +26,52 @@ using kelpfin::HelpLauncher;
 using kelpfin::ResourceContext;
 
 constexpr const wchar_t* kPage = L"Help/Reference/C_VisualBasic_IGORPRO/ZYRADialogImage.html";
+constexpr const char* kInstallationKey = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\ZYRA";
+// What starting a file that is not a program gives.
+#if defined(_WIN32)
+constexpr uint32_t kNotAProgram = 193;  // ERROR_BAD_EXE_FORMAT
+#else
+constexpr uint32_t kNotAProgram = ENOENT;  // its interpreter is missing
+#endif
 
 class Help : public ::testing::Test {
 protected:
+    // The installation key is the machine's own on Windows: removed before
+    // and after each test.
     void SetUp() override {
-        dir_ = TestFolder();
-        std::ofstream(dir_ / "registry.reg") << "Windows Registry Editor Version 5.00\n";
-        ASSERT_TRUE(platform::RegistryStoreSet((dir_ / "registry.reg").c_str()));
-        setenv("ZYRA_OPEN_WITH", (dir_ / "no-handler").c_str(), 1);
+        registry_.emplace(dir_);
+        platform::RegistryTreeDelete(platform::RegistryLocalMachine(), kInstallationKey);
     }
     void TearDown() override {
-        unsetenv("ZYRA_OPEN_WITH");
-        platform::RegistryStoreSet(nullptr);
+        platform::RegistryTreeDelete(platform::RegistryLocalMachine(), kInstallationKey);
+        handler_.reset();
+        registry_.reset();
         fs::remove_all(dir_);
     }
 
     static void Install(const std::string& path) {
         using namespace platform;
         RegistryKey key = nullptr;
-        ASSERT_EQ(RegistryKeyCreate(RegistryLocalMachine(), "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\ZYRA",
-                                    kKeyAllAccess, &key, nullptr),
-                  0u);
+        ASSERT_EQ(RegistryKeyCreate(RegistryLocalMachine(), kInstallationKey, kKeyAllAccess, &key, nullptr), 0u);
         ASSERT_EQ(RegistryValueSet(key, "Path", kRegSz, path.c_str(), static_cast<uint32_t>(path.size() + 1)), 0u);
         RegistryKeyClose(key);
     }
-    // A handler that records its arguments, one a line.
-    fs::path Handler(const std::string& body) {
-        const fs::path handler = dir_ / "handler";
-        std::ofstream(handler) << body;
-        fs::permissions(handler, fs::perms::owner_all);
-        setenv("ZYRA_OPEN_WITH", handler.c_str(), 1);
-        return handler;
+    void HandlerChoose(const fs::path& program) {
+        handler_.reset();
+        handler_.emplace("ZYRA_OPEN_WITH", program);
     }
-    std::string Recorded() const {
-        const fs::path out = dir_ / "arguments";
-        for (int i = 0; i < 500 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::ifstream in(out);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
+    static std::wstring SystemText(uint32_t error) {
+        wchar_t text[512];
+        EXPECT_TRUE(platform::SystemErrorText(error, text, 512)) << error;
+        return text;
     }
-    static std::wstring Failed(const std::wstring& address) {
-        return L"No such file or directory\r\nUnable to open the help file \"file://" + address + L"\".\"\"";
+    static std::wstring Failed(uint32_t error, const std::wstring& address) {
+        return SystemText(error) + L"\r\nUnable to open the help file \"file://" + address + L"\".\"\"";
     }
 
-    fs::path dir_;
+    const fs::path dir_ = TestFolder();
+    std::optional<RegistrySandbox> registry_;
+    std::optional<EnvironmentSet> handler_{std::in_place, "ZYRA_OPEN_WITH", dir_ / "no-handler"};
     ResourceContext resources_{nullptr};
 };
 
@@ -100,9 +101,9 @@ TEST_F(Help, TheMessageCollectsAdditionsWithinItsCapacity) {
 
 TEST_F(Help, SystemErrorsWithAndWithoutTheirText) {
     HelpLauncher launcher(resources_);
-    launcher.SystemErrorAdd(ENOENT);
+    launcher.SystemErrorAdd(2);
     launcher.SystemErrorAdd(123456);
-    EXPECT_STREQ(launcher.Message(), L"No such file or directory\r\nA system error, 123456, has occurred.");
+    EXPECT_EQ(launcher.Message(), SystemText(2) + L"\r\nA system error, 123456, has occurred.");
 }
 
 TEST_F(Help, WithoutAnInstallationPathTheInstallerIsNamed) {
@@ -124,30 +125,33 @@ TEST_F(Help, WithoutAHandlerTheAddressIsNamed) {
         Install(path);
         HelpLauncher launcher(resources_);
         EXPECT_FALSE(launcher.Open(IDS_HELP_PAGE_IMAGE, IDS_HELP_PRODUCT));
-        EXPECT_EQ(launcher.Message(), Failed(address + kPage)) << path;
+        EXPECT_EQ(launcher.Message(), Failed(2, address + kPage)) << path;
     }
 }
 
 TEST_F(Help, AHandlerThatCannotStartIsReported) {
     Install("/opt/zyra");
-    Handler("#!/nonexistent/interpreter\n");
+    const fs::path handler = dir_ / "handler";
+    std::ofstream(handler) << "#!/nonexistent/interpreter\n";
+    fs::permissions(handler, fs::perms::owner_all);
+    HandlerChoose(handler);
     HelpLauncher launcher(resources_);
     EXPECT_FALSE(launcher.Open(IDS_HELP_PAGE_IMAGE, IDS_HELP_PRODUCT));
-    EXPECT_EQ(launcher.Message(), Failed(std::wstring(L"/opt/zyra/") + kPage));
+    EXPECT_EQ(launcher.Message(), Failed(kNotAProgram, std::wstring(L"/opt/zyra/") + kPage));
 }
 
 TEST_F(Help, TheHandlerGetsTheAddressAsOneArgumentWithoutQuotes) {
-    const std::string installation = (dir_ / "My ZYRA #2").string();
-    Install(installation);
-    const fs::path out = dir_ / "arguments";
-    Handler("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" + out.string() + ".part\"\nmv \"" + out.string() +
-            ".part\" \"" + out.string() + "\"\n");
+    Install(PathText(dir_ / "My ZYRA #2"));
+    RecordingHandler handler(dir_);
+    HandlerChoose(handler.Program());
     HelpLauncher launcher(resources_);
     ASSERT_TRUE(launcher.Open(IDS_HELP_PAGE_IMAGE, IDS_HELP_PRODUCT)) << std::string(
         launcher.Message(), launcher.Message() + std::wcslen(launcher.Message()));
     EXPECT_STREQ(launcher.Message(), L"");
-    std::string encoded = dir_.string() + "/My%20ZYRA%20%232/Help/Reference/C_VisualBasic_IGORPRO/ZYRADialogImage.html";
-    EXPECT_EQ(Recorded(), "1\nfile://" + encoded + "\n");
+    // The test folder's own path holds no character that needs encoding.
+    const std::string encoded =
+        dir_.generic_string() + "/My%20ZYRA%20%232/Help/Reference/C_VisualBasic_IGORPRO/ZYRADialogImage.html";
+    EXPECT_EQ(handler.Recorded(), "1\nfile://" + encoded + "\n");
 }
 
 }  // namespace

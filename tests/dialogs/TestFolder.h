@@ -2,10 +2,11 @@
 // A fresh folder for the running test, named after it and the process, so
 // parallel runs of the same test in two build trees cannot collide.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
+
+#include "TestSystem.h"
 
 namespace zyra::test {
 
@@ -13,7 +14,7 @@ inline std::filesystem::path TestFolder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::filesystem::path folder =
         std::filesystem::path(::testing::TempDir()) /
-        ("zyra_dialogs_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" + std::to_string(getpid()));
+        ("zyra_dialogs_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" + std::to_string(ProcessId()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;
