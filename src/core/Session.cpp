@@ -221,7 +221,10 @@ Status Session::CameraRestore(Camera** camera) {
         if (text == nullptr) {
             status = Finish(STATUS_INSUFFICIENT_MEMORY);
         } else {
-            AnsiToWide(text, kept + 1, data);
+            // A UTF-8 mark declares the encoding whatever the code page; the
+            // parser then finds the document after the converted mark.
+            const bool utf8 = kept >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF;
+            (utf8 ? Utf8ToWide : AnsiToWide)(text, kept + 1, data);
             status = DocumentOpen(text, camera);
             GuardedBuffer::Release(text);
         }

@@ -26,6 +26,9 @@ size_t CopyWide(wchar_t* buffer, size_t capacity, const wchar_t* text);
 // They return the number of units written before the terminator.
 size_t WideToAnsi(char* buffer, size_t capacity, const wchar_t* text);
 size_t AnsiToWide(wchar_t* buffer, size_t capacity, const char* text);
+// UTF-8 text (the encoding a byte-order mark declares, whatever the code
+// page), cut and terminated as AnsiToWide.
+size_t Utf8ToWide(wchar_t* buffer, size_t capacity, const char* text);
 // Bytes that WideToAnsi needs for text, terminator excluded.
 size_t AnsiLength(const wchar_t* text);
 

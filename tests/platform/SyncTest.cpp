@@ -100,7 +100,8 @@ TEST(Clock, TickSourceSeamAndAffinity) {
     SleepSinkSet(nullptr);
     EXPECT_EQ(slept, 3000u);
     uint32_t a = TickCount();
-    SleepMilliseconds(2);
+    // Longer than the coarsest system tick (about 16 ms on Windows).
+    SleepMilliseconds(40);
     EXPECT_GE(static_cast<uint32_t>(TickCount() - a), 1u);
     EXPECT_NE(CurrentThreadId(), 0u);
     EXPECT_FALSE(CurrentThreadAffinitySet(0));

@@ -169,4 +169,7 @@ size_t AnsiToWide(wchar_t* buffer, size_t capacity, const char* text) {
     return n;
 }
 
+// The ANSI code page is UTF-8 here.
+size_t Utf8ToWide(wchar_t* buffer, size_t capacity, const char* text) { return AnsiToWide(buffer, capacity, text); }
+
 }  // namespace zyra::platform

@@ -50,27 +50,40 @@ size_t AnsiLength(const wchar_t* text) {
     return n > 0 ? static_cast<size_t>(n - 1) : 0;
 }
 
-size_t AnsiToWide(wchar_t* buffer, size_t capacity, const char* text) {
+namespace {
+
+size_t Widen(unsigned codePage, wchar_t* buffer, size_t capacity, const char* text) {
     if (buffer == nullptr || capacity == 0) return 0;
     size_t n = 0;
     if (text != nullptr && *text) {
         size_t length = std::strlen(text);
         while (length > 0) {
-            int done = MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(length), buffer,
+            int done = MultiByteToWideChar(codePage, 0, text, static_cast<int>(length), buffer,
                                            static_cast<int>(capacity - 1));
             if (done > 0) {
                 n = static_cast<size_t>(done);
                 break;
             }
             if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) break;
+            // Too long: drop bytes until it fits, never inside a character.
             length = length > capacity ? capacity - 1 : length - 1;
-            while (length > 0 && IsDBCSLeadByte(static_cast<BYTE>(text[length - 1])) &&
-                   (length < 2 || !IsDBCSLeadByte(static_cast<BYTE>(text[length - 2]))))
-                --length;
+            if (codePage == CP_UTF8) {
+                while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+            } else {
+                while (length > 0 && IsDBCSLeadByte(static_cast<BYTE>(text[length - 1])) &&
+                       (length < 2 || !IsDBCSLeadByte(static_cast<BYTE>(text[length - 2]))))
+                    --length;
+            }
         }
     }
     buffer[n] = 0;
     return n;
 }
+
+}  // namespace
+
+size_t AnsiToWide(wchar_t* buffer, size_t capacity, const char* text) { return Widen(CP_ACP, buffer, capacity, text); }
+
+size_t Utf8ToWide(wchar_t* buffer, size_t capacity, const char* text) { return Widen(CP_UTF8, buffer, capacity, text); }
 
 }  // namespace zyra::platform
