@@ -19,6 +19,12 @@
 #include "TraceFixture.h"
 #include "drivers/TraceRecord.h"
 #include "platform/SystemError.h"
+#include "platform/Text.h"
+#include "platform/TracePipe.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 using namespace zyra;
 using namespace tracetest;
@@ -164,7 +170,7 @@ TEST_F(CaptureRunTest, ARunPrintsAndKeepsEveryRecordOfATracedDriverThenEnds) {
     std::atomic<bool> abandon{false};
     auto abandoned = [](void* flag) { return static_cast<std::atomic<bool>*>(flag)->load(); };
     std::thread tool([&] { code = CaptureRun(options, out, err, abandoned, &abandon); });
-    for (int i = 0; i < 1000 && !fs::exists(fs::symlink_status(PipePath())); ++i) {
+    for (int i = 0; i < 1000 && !PipeServed(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     DriverTestVendorDebug driver;
@@ -177,7 +183,7 @@ TEST_F(CaptureRunTest, ARunPrintsAndKeepsEveryRecordOfATracedDriverThenEnds) {
     tool.join();
     ASSERT_TRUE(opened);
     EXPECT_EQ(code, 0);
-    EXPECT_FALSE(fs::exists(fs::symlink_status(PipePath()))) << "the pipe is removed at the end";
+    EXPECT_FALSE(PipeServed()) << "the pipe is removed at the end";
 
     const std::vector<std::string> lines = Lines(Text(out));
     ASSERT_EQ(lines.size(), 5u) << Text(err);
@@ -206,7 +212,16 @@ TEST_F(CaptureRunTest, ARunThatCannotListenOrWriteSaysSoAndFails) {
     std::FILE* err = std::tmpfile();
     ASSERT_NE(err, nullptr);
     EXPECT_EQ(CaptureRun(CaptureOptions{}, stdout, err), 1);
-    EXPECT_NE(Text(err).find("zyracapture: cannot listen: Address already in use"), std::string::npos) << Text(err);
+#if defined(_WIN32)
+    const uint32_t inUse = ERROR_PIPE_BUSY;
+#else
+    const uint32_t inUse = EADDRINUSE;
+#endif
+    wchar_t reason[256];
+    char text[256];
+    ASSERT_TRUE(platform::SystemErrorText(inUse, reason, 256));
+    platform::WideToAnsi(text, sizeof text, reason);
+    EXPECT_NE(Text(err).find(std::string("zyracapture: cannot listen: ") + text), std::string::npos) << Text(err);
 
     CaptureOptions options;
     options.raw = (dir_ / "no" / "such" / "raw.bin").string();
@@ -217,6 +232,7 @@ TEST_F(CaptureRunTest, ARunThatCannotListenOrWriteSaysSoAndFails) {
     std::fclose(err2);
 }
 
+#if !defined(_WIN32)
 TEST_F(CaptureRunTest, APipeLeftByAKilledToolIsReplaced) {
     // Waited for, the killed tool has closed everything it had open.
     const std::string command =
@@ -229,5 +245,34 @@ TEST_F(CaptureRunTest, APipeLeftByAKilledToolIsReplaced) {
     ASSERT_TRUE(driver.Open());
     EXPECT_EQ(collector_.WaitFor(4).size(), 4u);
 }
+#else
+TEST_F(CaptureRunTest, AKilledToolLeavesNoPipeAndItsWritersFailSilently) {
+    char program[MAX_PATH];
+    ASSERT_GT(GetFullPathNameA(ZYRACAPTURE_PATH, MAX_PATH, program, nullptr), 0u);
+    std::string line = std::string("\"") + program + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION tool{};
+    ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                               &startup, &tool))
+        << GetLastError();
+    for (int i = 0; i < 1000 && !PipeServed(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    platform::TracePipe writer;
+    const bool opened = writer.Open(Driver::kTracePipeName);
+    TerminateProcess(tool.hProcess, 9);
+    WaitForSingleObject(tool.hProcess, INFINITE);
+    CloseHandle(tool.hThread);
+    CloseHandle(tool.hProcess);
+    ASSERT_TRUE(opened) << "the tool listened";
+    EXPECT_FALSE(writer.Write("gone", 4));
+    EXPECT_FALSE(writer.Connected());
+    EXPECT_FALSE(PipeServed()) << "the killed tool's pipe went with it";
+
+    ASSERT_TRUE(collector_.Start()) << zyra::platform::LastErrorGet();
+    DriverTestVendorDebug driver;
+    ASSERT_TRUE(driver.Open());
+    EXPECT_EQ(collector_.WaitFor(4).size(), 4u);
+}
+#endif
 
 }  // namespace

@@ -13,6 +13,10 @@
 #include "drivers/TraceRecord.h"
 #include "platform/FileInformation.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 using namespace zyra;
 using namespace tracetest;
 
@@ -66,14 +70,22 @@ TEST_F(DriverDebugTest, OpenSendsTheLibraryRecordAfterOneRecordPerVendorCall) {
     EXPECT_EQ(record.source, 1u);
     EXPECT_EQ(record.call, 1u);
     EXPECT_GE(record.processors, 1u);
-    EXPECT_EQ(record.attributes, uint32_t{platform::kFileAttributeNormal});
     const std::string file = kFull + "\\TestVnd32.dll";
     EXPECT_STREQ(record.fileName, file.c_str());
     const std::filesystem::path native = kFull + "/TestVnd32.dll";
     const uint64_t size = std::filesystem::file_size(native);
     EXPECT_EQ(record.fileSizeHigh, static_cast<uint32_t>(size >> 32));
     EXPECT_EQ(record.fileSizeLow, static_cast<uint32_t>(size));
-    // The last write time as the system's calendar has it.
+    // The attributes and the last write time as the system's calendar has them.
+#if defined(_WIN32)
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    ASSERT_TRUE(GetFileAttributesExA(file.c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ(record.attributes, data.dwFileAttributes);
+    SYSTEMTIME written;
+    ASSERT_TRUE(FileTimeToSystemTime(&data.ftLastWriteTime, &written));
+    EXPECT_EQ(std::memcmp(&record.written, &written, sizeof written), 0);
+#else
+    EXPECT_EQ(record.attributes, uint32_t{platform::kFileAttributeNormal});
     using namespace std::chrono;
     const auto written = floor<milliseconds>(file_clock::to_sys(std::filesystem::last_write_time(native)));
     const year_month_day date{floor<days>(written)};
@@ -86,6 +98,7 @@ TEST_F(DriverDebugTest, OpenSendsTheLibraryRecordAfterOneRecordPerVendorCall) {
     EXPECT_EQ(record.written.minute, clock.minutes().count());
     EXPECT_EQ(record.written.second, clock.seconds().count());
     EXPECT_EQ(record.written.milliseconds, clock.subseconds().count());
+#endif
     for (uint32_t word : record.reserved1) EXPECT_EQ(word, 0u);
     for (uint32_t word : record.reserved2) EXPECT_EQ(word, 0u);
 
@@ -157,10 +170,16 @@ TEST_F(DriverDebugTest, ACaptureToolThatStopsReadingDelaysOneCallAndIsThenDroppe
     EXPECT_FALSE(driver.Tracing());
     for (int i = 0; i < 20; ++i) ASSERT_EQ(driver.TestVendorVersion(), kVersion);
 
+#if defined(_WIN32)
+    // The write that waited was cancelled with its record.
+    EXPECT_EQ(paused.Next(1000), CaptureListener::Result::Timeout);
+#else
     // Only the first record was written; the connection ended waiting on it.
     ASSERT_EQ(paused.Next(1000), CaptureListener::Result::Message);
     EXPECT_EQ(paused.Size(), 32u);
     EXPECT_EQ(paused.Next(100), CaptureListener::Result::Timeout);
+#endif
+    EXPECT_EQ(paused.Writers(), 0u);
 }
 
 TEST_F(DriverDebugTest, ACaptureToolThatExitsLeavesEveryResultUnchanged) {

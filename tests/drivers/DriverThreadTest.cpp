@@ -11,7 +11,12 @@
 
 #include "TraceFixture.h"
 #include "platform/Seams.h"
+#include "platform/SystemError.h"
 #include "platform/Thread.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 using namespace zyra;
 using namespace zyra::platform;
@@ -22,6 +27,21 @@ namespace {
 
 constexpr int kVersion = 0x0267;
 constexpr uint32_t kNoText = 99999;  // an error number the system has no text for
+#if defined(_WIN32)
+constexpr uint32_t kNoMemory = ERROR_NOT_ENOUGH_MEMORY, kTryAgain = ERROR_MAX_THRDS_REACHED,
+                   kInvalid = ERROR_INVALID_PARAMETER;
+#else
+constexpr uint32_t kNoMemory = ENOMEM, kTryAgain = EAGAIN, kInvalid = EINVAL;
+#endif
+
+std::wstring SystemText(uint32_t code) {
+    wchar_t text[256];
+    EXPECT_TRUE(SystemErrorText(code, text, 256)) << code;
+    return text;
+}
+
+// The code and its text as the creation failures show them.
+std::wstring Reason(uint32_t code) { return std::to_wstring(code) + L") - " + SystemText(code) + L"."; }
 
 struct Box {
     std::wstring text;
@@ -103,14 +123,16 @@ TEST_F(DriverThreadTest, CreationFailuresExplainThemselvesAndLeaveNothing) {
         SystemCall call;
         uint32_t error;
         unsigned skip;
-        const wchar_t* text;
+        std::wstring text;
     };
+    const std::wstring object = L"ZYRA: failed to create synchronization object (";
+    const std::wstring thread = L"ZYRA: failed to create driver thread (";
     const Case cases[] = {
-        {SystemCall::SemaphoreCreate, ENOMEM, 0, L"ZYRA: failed to create synchronization object (12) - Cannot allocate memory."},
-        {SystemCall::SemaphoreCreate, ENOMEM, 1, L"ZYRA: failed to create synchronization object (12) - Cannot allocate memory."},
-        {SystemCall::SemaphoreCreate, kNoText, 1, L"ZYRA: failed to create synchronization object (99999)."},
-        {SystemCall::ThreadCreate, EAGAIN, 0, L"ZYRA: failed to create driver thread (11) - Resource temporarily unavailable."},
-        {SystemCall::ThreadCreate, kNoText, 0, L"ZYRA: failed to create driver thread (99999)."},
+        {SystemCall::SemaphoreCreate, kNoMemory, 0, object + Reason(kNoMemory)},
+        {SystemCall::SemaphoreCreate, kNoMemory, 1, object + Reason(kNoMemory)},
+        {SystemCall::SemaphoreCreate, kNoText, 1, object + L"99999)."},
+        {SystemCall::ThreadCreate, kTryAgain, 0, thread + Reason(kTryAgain)},
+        {SystemCall::ThreadCreate, kNoText, 0, thread + L"99999)."},
     };
     for (const Case& c : cases) {
         DriverTestVendorThread driver(0);
@@ -129,10 +151,11 @@ TEST_F(DriverThreadTest, CreationFailuresExplainThemselvesAndLeaveNothing) {
 TEST_F(DriverThreadTest, ARefusedAffinityIsShownOnceAndTheWrapperOpens) {
     struct Case {
         uint32_t error;
-        const wchar_t* text;
+        std::wstring text;
     };
     const Case cases[] = {
-        {EINVAL, L"ZYRA: a system error (22) occurred - Invalid argument Failed in setting thread affinity. ZYRA will continue."},
+        {kInvalid, L"ZYRA: a system error (" + std::to_wstring(kInvalid) + L") occurred - " + SystemText(kInvalid) +
+                       L" Failed in setting thread affinity. ZYRA will continue."},
         {kNoText, L"ZYRA: a system error (99999) occurred and error when setting affinity. ZYRA will continue."},
     };
     for (const Case& c : cases) {
@@ -151,7 +174,7 @@ TEST_F(DriverThreadTest, ARefusedAffinityIsShownOnceAndTheWrapperOpens) {
 }
 
 TEST_F(DriverThreadTest, WithoutAMaskNoAffinityIsSet) {
-    FailCall(SystemCall::ThreadAffinity, EINVAL, 1);
+    FailCall(SystemCall::ThreadAffinity, kInvalid, 1);
     DriverTestVendorThread driver(0);
     ASSERT_TRUE(driver.Open());
     EXPECT_EQ(driver.TestVendorVersion(), kVersion);

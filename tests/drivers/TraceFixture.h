@@ -2,7 +2,7 @@
 // What the trace and driver-thread tests share: wrappers over the test vendor
 // library written as the families write theirs (plain, ...Debug, ...Thread),
 // an in-process capture tool, and a fixture that gives each test its own
-// registry, pipe folder and documents folder.
+// registry, pipe folder (POSIX) and documents folder.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,12 +12,14 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "CaptureListener.h"
 #include "RegistryFixture.h"
+#include "TestSystem.h"
 #include "drivers/Driver.h"
 #include "drivers/DriverDebug.h"
 #include "drivers/DriverThread.h"
@@ -26,12 +28,21 @@
 #include "platform/TracePipe.h"
 #include "platform/Text.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 namespace tracetest {
 
 using Bytes = std::vector<unsigned char>;
 
-inline const std::string kFull = TEST_VENDOR_FULL_DIR;
-inline const std::string kPartial = TEST_VENDOR_PARTIAL_DIR;
+// Full paths in the system's own form: a Windows path needs its drive to
+// count as full in the library record.
+inline std::string FolderFull(const char* folder) {
+    return std::filesystem::absolute(folder).make_preferred().string();
+}
+inline const std::string kFull = FolderFull(TEST_VENDOR_FULL_DIR);
+inline const std::string kPartial = FolderFull(TEST_VENDOR_PARTIAL_DIR);
 
 // The test library's entry points, one virtual operation each.
 class DriverTestVendor : public zyra::Driver {
@@ -213,11 +224,12 @@ class TraceFixture : public RegistryFixture {
 protected:
     void SetUp() override {
         RegistryFixture::SetUp();
-        // The folder of mkdtemp is the user's with mode 0700, as a runtime folder is.
-        setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
+        // The test's folder is the user's with mode 0700, as a runtime folder is.
+        runtime_.emplace("XDG_RUNTIME_DIR", dir_);
         documents_ = dir_ / "Documents";
         std::filesystem::create_directory(documents_);
-        setenv("XDG_DOCUMENTS_DIR", documents_.c_str(), 1);
+        std::filesystem::create_directory(dir_ / "appdata");
+        folders_.emplace(dir_ / "appdata", documents_);
         LibraryUse(kFull);
     }
     void TearDown() override {
@@ -225,8 +237,8 @@ protected:
         zyra::platform::TracePipeWaitLimitSet(zyra::platform::TracePipe::kWaitDefault);
         zyra::platform::TraceUserSourceSet(nullptr);
         zyra::platform::MessageBoxSinkSet(nullptr, nullptr);
-        unsetenv("XDG_RUNTIME_DIR");
-        unsetenv("XDG_DOCUMENTS_DIR");
+        folders_.reset();
+        runtime_.reset();
         RegistryFixture::TearDown();
     }
 
@@ -236,9 +248,28 @@ protected:
             folder.empty() ? "" : "\"Test_Driver_Path\"=\"" + RegistryFixture::Escaped(folder) + "\"\n";
         Store("[HKEY_LOCAL_MACHINE\\Software\\Morvane\\ZYRA\\Driver]\n" + value + "\n");
     }
-    std::string PipePath() const { return (dir_ / "MorvaneCapture").string(); }
+    // Where the capture tool's pipe is, and whether anything serves it.
+    std::string PipePath() const {
+#if defined(_WIN32)
+        return zyra::Driver::kTracePipeName;
+#else
+        return (dir_ / "MorvaneCapture").string();
+#endif
+    }
+    bool PipeServed() const { return PipeServed(PipePath()); }
+    static bool PipeServed(const std::string& path) {
+#if defined(_WIN32)
+        // Any instance, free or busy, without taking one.
+        SetLastError(0);
+        return WaitNamedPipeA(path.c_str(), 1) || GetLastError() == ERROR_SEM_TIMEOUT;
+#else
+        return std::filesystem::exists(std::filesystem::symlink_status(path));
+#endif
+    }
 
     std::filesystem::path documents_;
+    std::optional<zyra::test::EnvironmentSet> runtime_;
+    std::optional<zyra::test::UserFoldersSandbox> folders_;
     Collector collector_;
 };
 

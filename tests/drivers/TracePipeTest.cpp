@@ -1,18 +1,27 @@
-// The trace pipe on POSIX: where its socket may live, who may be written to,
-// what Listen replaces, and writes whose reader has gone.
+// The trace pipe: on POSIX where its socket may live and who may be written
+// to, on Windows busy pipes, writers of other processes and users; on both
+// what Listen replaces, messages cut to the reader's buffer, and writes whose
+// reader has gone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "TestSystem.h"
 #include "TraceFixture.h"
 #include "platform/SystemError.h"
 #include "platform/TraceListener.h"
 #include "platform/TracePipe.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 using namespace zyra::platform;
 using namespace tracetest;
@@ -27,6 +36,12 @@ protected:
 };
 
 uint32_t OtherUser() { return 4000000002u; }
+
+#if defined(_WIN32)
+constexpr uint32_t kInUse = ERROR_PIPE_BUSY;
+#else
+constexpr uint32_t kInUse = EADDRINUSE;
+#endif
 
 // What the listener takes of one message written on another thread (the
 // writer waits for the reader); the size as sent must be the message's.
@@ -44,6 +59,7 @@ std::string Passed(TracePipe& pipe, TraceListener& listener, const std::string& 
     return buffer;
 }
 
+#if !defined(_WIN32)
 TEST_F(TracePipeTest, AFolderHoldsPipesOnlyWhenItIsTheUsersOwnWithMode0700) {
     const fs::path missing = dir_ / "missing";
     EXPECT_FALSE(TraceFolderReady(missing.c_str(), false));
@@ -122,25 +138,30 @@ TEST_F(TracePipeTest, NamesThatAreNotAPipeOfTheirOwnAreRefused) {
     }
 }
 
-TEST_F(TracePipeTest, ListenReplacesNoLiveListenerAndNothingThatIsNotAPipe) {
+TEST_F(TracePipeTest, ListenReplacesNothingThatIsNotAPipe) {
+    const fs::path path = dir_ / ("ZyraTest-" + dir_.filename().string());
+    std::ofstream(path) << "keep";
+    TraceListener listener;
+    EXPECT_FALSE(listener.Listen(Name().c_str()));
+    std::ifstream in(path);
+    std::string kept;
+    in >> kept;
+    EXPECT_EQ(kept, "keep");
+}
+#endif
+
+TEST_F(TracePipeTest, ListenReplacesNoLiveListener) {
     TraceListener first;
     ASSERT_TRUE(first.Listen(Name().c_str()));
     TraceListener second;
     EXPECT_FALSE(second.Listen(Name().c_str()));
-    EXPECT_EQ(LastErrorGet(), uint32_t{EADDRINUSE});
+    EXPECT_EQ(LastErrorGet(), kInUse);
 
     TracePipe pipe;
     ASSERT_TRUE(pipe.Open(Name().c_str())) << "the first listener still serves";
     EXPECT_EQ(Passed(pipe, first, "record", 4), "reco") << "a message cut to the buffer";
     first.Close();
-
-    const fs::path path = dir_ / ("ZyraTest-" + dir_.filename().string());
-    std::ofstream(path) << "keep";
-    EXPECT_FALSE(second.Listen(Name().c_str()));
-    std::ifstream in(path);
-    std::string kept;
-    in >> kept;
-    EXPECT_EQ(kept, "keep");
+    EXPECT_TRUE(second.Listen(Name().c_str())) << "nothing left behind in the way";
 }
 
 TEST_F(TracePipeTest, WritesAfterTheReaderHasGoneFailWithoutASignal) {
@@ -156,5 +177,124 @@ TEST_F(TracePipeTest, WritesAfterTheReaderHasGoneFailWithoutASignal) {
     pipe.Close();
     EXPECT_FALSE(pipe.Write("closed", 6));
 }
+
+#if defined(_WIN32)
+TEST_F(TracePipeTest, NamesOutsideTheLocalPipeNamespaceAreRefused) {
+    const std::string longest = "\\\\.\\pipe\\" + std::string(250, 'x');
+    const char* const names[] = {"MorvaneCapture", "\\\\.\\pipe\\", "C:\\MorvaneCapture",
+                                 "\\\\server\\pipe\\MorvaneCapture", longest.c_str(), nullptr};
+    for (const char* name : names) {
+        const std::string shown = name != nullptr ? name : "(none)";
+        TraceListener listener;
+        EXPECT_FALSE(listener.Listen(name)) << shown;
+        EXPECT_EQ(LastErrorGet(), uint32_t{ERROR_INVALID_NAME}) << shown;
+        TracePipe pipe;
+        EXPECT_FALSE(pipe.Open(name)) << shown;
+        EXPECT_EQ(LastErrorGet(), uint32_t{ERROR_INVALID_NAME}) << shown;
+    }
+    // The system takes the namespace's name in any case.
+    TraceListener listener;
+    ASSERT_TRUE(listener.Listen(Name().c_str()));
+    std::string upper = Name();
+    upper.replace(4, 4, "PIPE");
+    TracePipe pipe;
+    ASSERT_TRUE(pipe.Open(upper.c_str())) << upper;
+    EXPECT_EQ(Passed(pipe, listener, "same pipe"), "same pipe");
+}
+
+// Writers come in only while the listener receives; a wait of none takes
+// those that have come.
+void WritersTake(TraceListener& listener) {
+    char buffer[8];
+    size_t bytes = 0;
+    EXPECT_EQ(listener.Receive(buffer, sizeof buffer, &bytes, 0), TraceListener::Result::Timeout);
+}
+
+TEST_F(TracePipeTest, WhileEveryInstanceIsBusyAWriterWaitsForTheNextUpToTheWaitLimit) {
+    TraceListener listener;
+    ASSERT_TRUE(listener.Listen(Name().c_str()));
+    std::vector<std::unique_ptr<TracePipe>> pipes;
+    pipes.push_back(std::make_unique<TracePipe>());
+    ASSERT_TRUE(pipes.back()->Open(Name().c_str())) << "the one waiting instance";
+
+    // The next writer finds none free and waits until the listener offers one.
+    pipes.push_back(std::make_unique<TracePipe>());
+    bool opened = false;
+    std::thread second([&] { opened = pipes.back()->Open(Name().c_str()); });
+    char buffer[8];
+    size_t bytes = 0;
+    for (int i = 0; i < 50 && listener.Writers() < 2; ++i) listener.Receive(buffer, sizeof buffer, &bytes, 100);
+    second.join();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(listener.Writers(), 2u);
+
+    while (pipes.size() < TraceListener::kWritersMaximum) {
+        pipes.push_back(std::make_unique<TracePipe>());
+        ASSERT_TRUE(pipes.back()->Open(Name().c_str())) << pipes.size();
+        WritersTake(listener);
+    }
+    EXPECT_EQ(listener.Writers(), TraceListener::kWritersMaximum);
+
+    TracePipeWaitLimitSet(100);
+    TracePipe refused;
+    EXPECT_FALSE(refused.Open(Name().c_str())) << "no instance is offered beyond the maximum";
+    EXPECT_EQ(LastErrorGet(), uint32_t{ERROR_PIPE_BUSY});
+
+    pipes.front()->Close();
+    for (int i = 0; i < 50 && listener.Writers() == TraceListener::kWritersMaximum; ++i) WritersTake(listener);
+    EXPECT_TRUE(refused.Open(Name().c_str())) << "a writer gone makes room";
+    EXPECT_EQ(Passed(refused, listener, "in"), "in");
+}
+
+// A writer in a process of its own: this program, asked to run the test
+// below. It exits 0 when its write went as the parent expects.
+zyra::test::ProgramOutcome ChildWrite(const std::string& pipeName, bool refused, const fs::path& folder) {
+    char program[MAX_PATH];
+    EXPECT_GT(GetModuleFileNameA(nullptr, program, MAX_PATH), 0u);
+    zyra::test::ProgramEnvironment environment{{"ZYRA_TRACE_CHILD", pipeName}};
+    if (refused) environment.emplace_back("ZYRA_TRACE_CHILD_REFUSED", "1");
+    return zyra::test::ProgramRun(program, {"--gtest_filter=TracePipeChild.*"}, "", environment, folder);
+}
+
+TEST(TracePipeChild, WritesOneMessageWhenAskedTo) {
+    const char* name = std::getenv("ZYRA_TRACE_CHILD");
+    if (name == nullptr) GTEST_SKIP() << "the writer of another process, run by TracePipeTest";
+    const bool refused = std::getenv("ZYRA_TRACE_CHILD_REFUSED") != nullptr;
+    TracePipe pipe;
+    ASSERT_TRUE(pipe.Open(name)) << LastErrorGet();
+    const std::string message = "from another process";
+    EXPECT_EQ(pipe.Write(message.data(), message.size()), !refused) << LastErrorGet();
+}
+
+TEST_F(TracePipeTest, AWriterOfAnotherProcessIsServedUnlessItRunsAsAnotherUser) {
+    TraceListener listener;
+    ASSERT_TRUE(listener.Listen(Name().c_str()));
+    for (bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "another user" : "the same user");
+        // To this process alone, the writer's user is someone else.
+        TraceUserSourceSet(refused ? OtherUser : nullptr);
+        std::atomic<bool> ended{false};
+        zyra::test::ProgramOutcome outcome;
+        std::thread child([&] {
+            outcome = ChildWrite(Name(), refused, dir_);
+            ended = true;
+        });
+        std::string received;
+        char buffer[64];
+        size_t bytes = 0;
+        while (!ended) {
+            if (listener.Receive(buffer, sizeof buffer, &bytes, 100) == TraceListener::Result::Message) {
+                received.assign(buffer, bytes);
+            }
+        }
+        child.join();
+        for (int i = 0; i < 50 && listener.Writers() > 0; ++i) listener.Receive(buffer, sizeof buffer, &bytes, 100);
+        EXPECT_EQ(outcome.status, 0) << outcome.out;
+        EXPECT_NE(outcome.out.find("[  PASSED  ] 1 test"), std::string::npos) << outcome.out;
+        EXPECT_EQ(received, refused ? "" : "from another process");
+        EXPECT_EQ(listener.Writers(), 0u);
+    }
+}
+#endif
 
 }  // namespace

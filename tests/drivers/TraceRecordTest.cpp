@@ -10,6 +10,10 @@
 #include "drivers/TraceCalls.h"
 #include "drivers/TraceRecord.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 using namespace zyra;
 
 namespace {
@@ -37,6 +41,15 @@ bool ZeroBetween(const Bytes& record, size_t from, size_t to) {
     return true;
 }
 
+TEST(TraceRecordTest, HeaderAndLibraryRecordKeepTheirSizesOnEveryBuild) {
+    EXPECT_EQ(sizeof(TraceHeader), 28u);
+    EXPECT_EQ(sizeof(TraceLibraryRecord), 492u);
+    TraceLibraryRecord record;
+    TraceLibraryRecordBuild("Atmcd32d.dll", record);
+    EXPECT_EQ(record.size, 492u);
+    EXPECT_EQ(Build(1, 0, 1, 0.5).size(), 40u) << "a double on 8 bytes, whatever the compiler aligns it to";
+}
+
 TEST(TraceRecordTest, TheHeaderCarriesSizeSourceCallTimeAndResult) {
     Bytes record = Build(10, -20002);
     ASSERT_EQ(record.size(), 28u);
@@ -49,8 +62,9 @@ TEST(TraceRecordTest, TheHeaderCarriesSizeSourceCallTimeAndResult) {
     EXPECT_EQ(At<int32_t>(record, 24), -20002);
 }
 
-// Each Andor signature as its wrapper traces it, against the table's size.
-TEST(TraceRecordTest, AndorSignaturesGiveTheTableSizes) {
+// Each Andor signature as its wrapper traces it, against the documented size
+// and the table's: the same on 32-bit and 64-bit builds.
+TEST(TraceRecordTest, AndorSignaturesGiveTheDocumentedSizes) {
     float f = 0;
     int i = 0;
     unsigned u[6] = {};
@@ -58,30 +72,31 @@ TEST(TraceRecordTest, AndorSignaturesGiveTheTableSizes) {
     int pixels[4] = {};
     struct Case {
         const char* entryPoint;
+        uint32_t documented;
         size_t size;
     };
     const Case cases[] = {
-        {"Initialize", Build(1, 0, "dir").size()},
-        {"SetExposureTime", Build(3, 0, 0.1f).size()},
-        {"SetNumberAccumulations", Build(4, 0, 1).size()},
-        {"GetAcquisitionTimings", Build(9, 0, TraceOut(&f), TraceOut(&f), TraceOut(&f)).size()},
-        {"StartAcquisition", Build(10, 0).size()},
-        {"GetAcquiredData", Build(12, 0, TraceAddress(pixels), 4).size()},
-        {"SetShutter", Build(21, 0, 1, 2, 3, 4).size()},
-        {"GetSoftwareVersion", Build(22, 0, TraceOut(&u[0]), TraceOut(&u[1]), TraceOut(&u[2]), TraceOut(&u[3]),
+        {"Initialize", 288, Build(1, 0, "dir").size()},
+        {"SetExposureTime", 40, Build(3, 0, 0.1f).size()},
+        {"SetNumberAccumulations", 32, Build(4, 0, 1).size()},
+        {"GetAcquisitionTimings", 56, Build(9, 0, TraceOut(&f), TraceOut(&f), TraceOut(&f)).size()},
+        {"StartAcquisition", 28, Build(10, 0).size()},
+        {"GetAcquiredData", 36, Build(12, 0, TraceAddress(pixels), 4).size()},
+        {"SetShutter", 44, Build(21, 0, 1, 2, 3, 4).size()},
+        {"GetSoftwareVersion", 52, Build(22, 0, TraceOut(&u[0]), TraceOut(&u[1]), TraceOut(&u[2]), TraceOut(&u[3]),
                                      TraceOut(&u[4]), TraceOut(&u[5])).size()},
-        {"GetNumberHSSpeeds", Build(29, 0, 0, 1, TraceOut(&i)).size()},
-        {"GetHSSpeed", Build(30, 0, 0, 1, 2, TraceOut(&f)).size()},
-        {"GetVSSpeed", Build(33, 0, 1, TraceOut(&f)).size()},
-        {"GetCapabilities", Build(38, 0, TraceWords<11>(capabilities), TraceReserved<8>).size()},
-        {"GetImages", Build(44, 0, 1, 2, TraceAddress(pixels), 4, TraceOut(&i), TraceOut(&i)).size()},
-        {"IsPreAmpGainAvailable", Build(48, 0, 0, 1, 2, 3, TraceOut(&i)).size()},
-        {"SetFastKineticsEx", Build(51, 0, 1, 2, 0.5f, 3, 4, 5, 6).size()},
-        {"SetRandomTracks", Build(52, 0, 2, TraceAddress(pixels)).size()},
-        {"GetFastestRecommendedVSSpeed", Build(56, 0, TraceOut(&i), TraceOut(&f)).size()},
-        {"GetEMGainRange", Build(57, 0, TraceOut(&i), TraceOut(&i), TraceReserved<4>).size()},
-        {"SetImageFlip", Build(66, 0, 1, 0, TraceReserved<4>).size()},
-        {"PrepareAcquisition", Build(68, 0, TraceReserved<4>).size()},
+        {"GetNumberHSSpeeds", 40, Build(29, 0, 0, 1, TraceOut(&i)).size()},
+        {"GetHSSpeed", 48, Build(30, 0, 0, 1, 2, TraceOut(&f)).size()},
+        {"GetVSSpeed", 40, Build(33, 0, 1, TraceOut(&f)).size()},
+        {"GetCapabilities", 80, Build(38, 0, TraceWords<11>(capabilities), TraceReserved<8>).size()},
+        {"GetImages", 52, Build(44, 0, 1, 2, TraceAddress(pixels), 4, TraceOut(&i), TraceOut(&i)).size()},
+        {"IsPreAmpGainAvailable", 48, Build(48, 0, 0, 1, 2, 3, TraceOut(&i)).size()},
+        {"SetFastKineticsEx", 64, Build(51, 0, 1, 2, 0.5f, 3, 4, 5, 6).size()},
+        {"SetRandomTracks", 36, Build(52, 0, 2, TraceAddress(pixels)).size()},
+        {"GetFastestRecommendedVSSpeed", 40, Build(56, 0, TraceOut(&i), TraceOut(&f)).size()},
+        {"GetEMGainRange", 40, Build(57, 0, TraceOut(&i), TraceOut(&i), TraceReserved<4>).size()},
+        {"SetImageFlip", 40, Build(66, 0, 1, 0, TraceReserved<4>).size()},
+        {"PrepareAcquisition", 32, Build(68, 0, TraceReserved<4>).size()},
     };
     for (const Case& c : cases) {
         const TraceCall* entry = nullptr;
@@ -89,7 +104,8 @@ TEST(TraceRecordTest, AndorSignaturesGiveTheTableSizes) {
             if (call.source == kTraceSourceAndor && std::string(call.name) == c.entryPoint) entry = &call;
         }
         ASSERT_NE(entry, nullptr) << c.entryPoint;
-        EXPECT_EQ(c.size, entry->size) << c.entryPoint;
+        EXPECT_EQ(c.size, c.documented) << c.entryPoint;
+        EXPECT_EQ(entry->size, c.documented) << c.entryPoint;
     }
 }
 
@@ -165,11 +181,21 @@ TEST(TraceRecordTest, TheLibraryFileIsThePathWhenFullElseInTheSystemFolder) {
         std::string path;
         std::string named;
     };
+#if defined(_WIN32)
+    char windows[MAX_PATH];
+    ASSERT_GT(GetWindowsDirectoryA(windows, MAX_PATH), 0u);
+    const std::string system = std::string(windows) + "\\system32\\";
+    const std::string rooted = "\\\\server\\andor\\Atmcd32d.dll";
+#else
+    // No Windows folder here.
+    const std::string system = "c:\\windows\\system32\\";
+    const std::string rooted = "/opt/andor\\Atmcd32d.dll";
+#endif
     const Case cases[] = {
         {"C:\\Andor\\Atmcd32d.dll", "C:\\Andor\\Atmcd32d.dll"},
-        {"/opt/andor\\Atmcd32d.dll", "/opt/andor\\Atmcd32d.dll"},
-        {"Atmcd32d.dll", "c:\\windows\\system32\\Atmcd32d.dll"},
-        {"", "c:\\windows\\system32\\"},
+        {rooted, rooted},
+        {"Atmcd32d.dll", system + "Atmcd32d.dll"},
+        {"", system},
         {"C:\\" + std::string(300, 'x'), "C:\\" + std::string(256, 'x')},
     };
     for (const Case& c : cases) {

@@ -65,9 +65,14 @@ const char* const kCaptureHelp =
     "  --raw FILE  also write every record, as it came, to FILE\n"
     "  --help      show this text\n"
     "\n"
+#if defined(_WIN32)
+    "Only local processes of the same user are traced; a second capture tool\n"
+    "cannot listen while one does.\n"
+#else
     "The pipe is the socket MorvaneCapture in $XDG_RUNTIME_DIR, else in\n"
     "/tmp/zyra-<uid> (made with mode 0700; a folder that is not the user's own\n"
     "with mode 0700 is refused). Only processes of the same user are traced.\n"
+#endif
     "\n"
     "Records keep the layouts of the 32-bit build (little-endian, natural\n"
     "alignment, FILETIME times, 260-byte text fields). On a 64-bit build the\n"
