@@ -24,8 +24,8 @@ struct Instance {
     unsigned char buffer[kMessageHeld];
 };
 
-// A wait can watch every writer's instance, or all but one and the one that
-// waits for the next writer.
+// At most that many instances exist, every writer's and, while there is room,
+// one waiting for the next: a wait watches them all.
 static_assert(TraceListener::kWritersMaximum <= MAXIMUM_WAIT_OBJECTS);
 
 bool Fail(DWORD error) {
@@ -38,6 +38,8 @@ bool Started(Instance& instance, BOOL done) {
     const DWORD error = done ? 0 : GetLastError();
     if (done || error == ERROR_IO_PENDING || error == ERROR_MORE_DATA) {
         instance.pending = true;
+        // Ended at once: signalled here too, whatever the system did.
+        if (error != ERROR_IO_PENDING) SetEvent(instance.event);
         return true;
     }
     // A writer that came before the wait for it began.
