@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Seams.h"
+#include "platform/SystemInformation.h"
 
 namespace zyra::platform {
 namespace {
@@ -77,7 +78,7 @@ uint32_t RegistryKeyCreate(RegistryKey parent, const char* subKey, uint32_t acce
     HKEY opened = nullptr;
     DWORD how = REG_OPENED_EXISTING_KEY;
     LONG result = RegOpenKeyExA(Native(parent), OrEmpty(subKey), 0, access, &opened);
-    if (result == ERROR_FILE_NOT_FOUND) {
+    if (RegistryErrorIsNotFound(static_cast<uint32_t>(result))) {
         if (ShouldFail(SystemCall::RegistryWrite)) return Seamed();
         result = RegCreateKeyExA(Native(parent), OrEmpty(subKey), 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr,
                                  &opened, &how);
@@ -201,14 +202,9 @@ bool RegistryErrorIsUnreadable(uint32_t error) {
 // The machine's architecture, not the one a 32-bit process is shown: the
 // 64-bit view exists wherever the machine is 64-bit.
 uint32_t RegistryViewFlag() {
-    static const uint32_t flag = [] {
-        SYSTEM_INFO info;
-        GetNativeSystemInfo(&info);
-        bool wide = info.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_AMD64 ||
-                    info.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_IA64;
-        return wide ? uint32_t{kKeyWow64_64Key} : 0u;
-    }();
-    return flag;
+    const uint32_t architecture = ProcessorInformationGet().architecture;
+    const bool wide = architecture == kProcessorArchitectureAmd64 || architecture == kProcessorArchitectureIa64;
+    return wide ? uint32_t{kKeyWow64_64Key} : 0u;
 }
 
 // The system keeps the registry; there is no file to choose or name.
