@@ -229,15 +229,28 @@ struct DataFolderAndName {
     char name[kNameCapacity];
 };
 
+// The host declares its blocks as packed structures on Windows, where a plain
+// structure would put a double on an 8-byte boundary.
+#if defined(_WIN32)
+#define ZYRA_HOST_PACKING_BEGIN _Pragma("pack(push, 4)")
+#define ZYRA_HOST_PACKING_END _Pragma("pack(pop)")
+#else
+#define ZYRA_HOST_PACKING_BEGIN
+#define ZYRA_HOST_PACKING_END
+#endif
+
 namespace detail {
+ZYRA_HOST_PACKING_BEGIN
 struct DoubleMember {
     char before;
     double value;
 };
+ZYRA_HOST_PACKING_END
 }  // namespace detail
 
 // Sizes and alignments that decide a block's layout. A double as a structure
-// member is aligned to 4 on 32-bit x86 System V builds, although alignof says 8.
+// member is aligned to 4 on 32-bit x86 System V builds, although alignof says
+// 8, and in the host's packed blocks on Windows.
 struct LayoutRule {
     size_t handleSize;
     size_t handleAlignment;
@@ -443,16 +456,15 @@ ZYRA_HOST_FUNCTION WindowHandle GetIgorClientHWND(void);  // the host's main win
 #if defined(_MSC_VER)
 #define ZYRA_MODULE_ENTRY_POINT(record) \
     extern "C" __declspec(dllexport) int main(::zyra::xop::ModuleRecordHandle record)
+#elif defined(_WIN32)
+// GCC for Windows: the module's definition file (ZyraModule.def) exports
+// the function as `main`.
+#define ZYRA_MODULE_ENTRY_POINT(record) extern "C" int ZyraModuleEntryPoint(::zyra::xop::ModuleRecordHandle record)
 #else
-#if defined(_WIN32)
-#define ZYRA_MODULE_EXPORT __declspec(dllexport)
-#else
-#define ZYRA_MODULE_EXPORT __attribute__((visibility("default")))
-#endif
 #define ZYRA_ENTRY_STRING2(x) #x
 #define ZYRA_ENTRY_STRING(x) ZYRA_ENTRY_STRING2(x)
 #define ZYRA_MODULE_ENTRY_POINT(record)                                                                   \
-    extern "C" ZYRA_MODULE_EXPORT int ZyraModuleEntryPoint(                                               \
+    extern "C" __attribute__((visibility("default"))) int ZyraModuleEntryPoint(                           \
         ::zyra::xop::ModuleRecordHandle record) __asm__(ZYRA_ENTRY_STRING(__USER_LABEL_PREFIX__) "main"); \
     extern "C" int ZyraModuleEntryPoint(::zyra::xop::ModuleRecordHandle record)
 #endif

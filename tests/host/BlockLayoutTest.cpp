@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "OperationTemplate.h"
@@ -119,8 +120,16 @@ TEST(BlockLayout, ThirtyTwoBitBlocksOfEveryOperation) {
     static_assert(xop::ParameterBlockSize("ZYRAClose number:handle", kThirtyTwoBit) == 24);
 }
 
+#if UINTPTR_MAX == 0xFFFFFFFFu
+TEST(BlockLayout, ThisThirtyTwoBitBuildUsesTheseBlocks) {
+    for (const Operation& operation : kOperations)
+        EXPECT_EQ(xop::ParameterBlockSize(operation.form), operation.block) << operation.form;
+}
+#endif
+
 namespace {
 // What a module declares for a template with every kind, a number after a name.
+ZYRA_HOST_PACKING_BEGIN
 struct EveryKind {
     xop::ParameterFlag numberPresent;
     xop::NumberParameter number;
@@ -143,6 +152,7 @@ struct EveryKind {
     int32_t calledFromFunction;
     int32_t calledFromMacro;
 };
+ZYRA_HOST_PACKING_END
 }  // namespace
 
 TEST(BlockLayout, NativeLayoutIsThatOfThePlainStructure) {

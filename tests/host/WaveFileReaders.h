@@ -42,7 +42,9 @@ class Scratch : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(folder); }
 
-    std::string At(const std::string& file) const { return (folder / file).string(); }
+    // With '/' between the pieces on every system: the script language reads
+    // a backslash before n, r, t or a quote as an escape.
+    std::string At(const std::string& file) const { return (folder / file).generic_string(); }
     std::vector<std::string> Files() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());

@@ -13,6 +13,8 @@
 #include "WaveFileReaders.h"
 #include "platform/FileWriter.h"
 #include "platform/Seams.h"
+#include "platform/SystemError.h"
+#include "platform/Text.h"
 
 namespace xop = zyra::xop;
 using namespace host_test;
@@ -21,6 +23,25 @@ using zyra::zyrash::Interpreter;
 using zyra::zyrash::Wave;
 
 namespace {
+
+// System error numbers of the failures the tests cause, and their texts.
+#if defined(_WIN32)
+constexpr uint32_t kErrorNoSuchFolder = 3;  // ERROR_PATH_NOT_FOUND
+constexpr uint32_t kErrorIsAFolder = 5;     // ERROR_ACCESS_DENIED
+constexpr uint32_t kErrorDiskFull = 112;    // ERROR_DISK_FULL
+#else
+constexpr uint32_t kErrorNoSuchFolder = ENOENT;
+constexpr uint32_t kErrorIsAFolder = EISDIR;
+constexpr uint32_t kErrorDiskFull = ENOSPC;
+#endif
+
+std::string SystemText(uint32_t code) {
+    wchar_t wide[256];
+    char narrow[512];
+    if (!zyra::platform::SystemErrorText(code, wide, 256)) return "";
+    zyra::platform::WideToAnsi(narrow, sizeof narrow, wide);
+    return narrow;
+}
 
 class WaveFiles : public Scratch {
   protected:
@@ -234,6 +255,9 @@ TEST_F(WaveFiles, RefusalsSayWhyAndWriteNothing) {
     };
     const std::string file = Quoted("x");
     const std::string missing = At("no/such/folder/x");
+    // The system's own words for the two failures.
+    const std::string kNoSuchFolder = SystemText(kErrorNoSuchFolder);
+    const std::string kIsAFolder = SystemText(kErrorIsAFolder);
     const Case cases[] = {
         {"SaveWave nothing, " + file, "SaveWave: no wave nothing"},
         {"SaveWave root:cam:stack, " + file, "SaveWave: no wave root:cam:stack"},
@@ -242,10 +266,9 @@ TEST_F(WaveFiles, RefusalsSayWhyAndWriteNothing) {
         {"SaveWave stack, 3", "SaveWave: expected a string, not the number 3"},
         {"SaveWave \"stack\", " + file, "SaveWave: expected a wave name or root:folder:name, not a string"},
         {"SaveWave stack, path", "SaveWave: the file path is empty"},
-        {"SaveWave stack, \"" + missing + "\"",
-         "SaveWave: cannot write '" + missing + "': No such file or directory"},
-        {"SaveWave stack, \"" + folder.string() + "\"",
-         "SaveWave: cannot write '" + folder.string() + "': Is a directory"},
+        {"SaveWave stack, \"" + missing + "\"", "SaveWave: cannot write '" + missing + "': " + kNoSuchFolder},
+        {"SaveWave stack, \"" + folder.generic_string() + "\"",
+         "SaveWave: cannot write '" + folder.generic_string() + "': " + kIsAFolder},
         {"SavePNG stack, " + file + ", 3", "SavePNG: layer 3 is out of range: stack has 3 layers (0 to 2)"},
         {"SavePNG stack, " + file + ", -1", "SavePNG: layer -1 is out of range: stack has 3 layers (0 to 2)"},
         {"SavePNG stack, " + file + ", 1e300",
@@ -259,8 +282,7 @@ TEST_F(WaveFiles, RefusalsSayWhyAndWriteNothing) {
         {"SavePNG cube, " + file, "SavePNG: cube has 4 dimensions; a frame wave has 2 or 3"},
         {"SavePNG wide, " + file,
          "SavePNG: wide is 1000001 by 1; a PNG frame has at most 1000000 columns and 1000000 rows"},
-        {"SavePNG stack, \"" + missing + "\"",
-         "SavePNG: cannot write '" + missing + "': No such file or directory"},
+        {"SavePNG stack, \"" + missing + "\"", "SavePNG: cannot write '" + missing + "': " + kNoSuchFolder},
         {"WaveInfo", "WaveInfo: expected WaveInfo wave"},
         {"WaveInfo 3", "WaveInfo: expected a wave name or root:folder:name, not the number 3"},
         {"WaveInfo stack, stack", "WaveInfo: expected WaveInfo wave"},
@@ -286,9 +308,9 @@ TEST_F(WaveFiles, AFailedWriteKeepsTheOldFileWhole) {
             SCOPED_TRACE(std::string(command) + std::to_string(static_cast<unsigned>(c.call)));
             std::ofstream(At("old")) << "the old file";
             zyra::platform::SeamGuard guard;
-            zyra::platform::FailCall(c.call, ENOSPC, 1, c.skip);
+            zyra::platform::FailCall(c.call, kErrorDiskFull, 1, c.skip);
             const std::string problem = Run(command + Quoted("old"));
-            EXPECT_NE(problem.find("cannot write '" + At("old") + "': No space left on device"),
+            EXPECT_NE(problem.find("cannot write '" + At("old") + "': " + SystemText(kErrorDiskFull)),
                       std::string::npos)
                 << problem;
             EXPECT_EQ(Slurp(At("old")), "the old file");

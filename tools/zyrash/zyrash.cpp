@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "Host.h"
 #include "Interpreter.h"
 #include "LineInput.h"
@@ -165,6 +170,12 @@ bool RunInput(Interpreter& interpreter, LineInput& input, Host& host, Progress& 
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(_WIN32)
+    // Lines end in '\n' on every system: what a script prints is compared
+    // and piped as bytes.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     Options options;
     if (int status = ParseOptions(argc, argv, &options); status >= 0) return status;
 

@@ -10,6 +10,8 @@
 
 namespace xop = zyra::xop;
 
+// The blocks are declared as the host lays them out.
+ZYRA_HOST_PACKING_BEGIN
 namespace {
 
 xop::ModuleRecordHandle g_record = nullptr;
@@ -373,9 +375,14 @@ intptr_t Message(xop::ModuleRecordHandle, int32_t message) {
 }
 
 }  // namespace
+ZYRA_HOST_PACKING_END
 
 // How many cleanup messages the module got; read by the tests.
+#if defined(_WIN32)
+extern "C" __declspec(dllexport) int32_t HostTestCleanups() {
+#else
 extern "C" __attribute__((visibility("default"))) int32_t HostTestCleanups() {
+#endif
     return g_cleanups;
 }
 
