@@ -3,8 +3,9 @@
 // The window system behind them is chosen each time a dialog is shown:
 //  - scripted answers, installed by a test with DialogScriptSet or named by
 //    the host in the environment (ZYRA_DIALOGS=FILE, as zyrash --dialogs sets);
-//  - otherwise a form on the terminal, when standard input and output are one;
-//  - otherwise none: the dialog cannot be shown.
+//  - otherwise, on Windows, the system's own modal dialog over the owner;
+//    on POSIX a form on the terminal, when standard input and output are
+//    one, or else none: the dialog cannot be shown.
 //
 // Script syntax: one block per dialog shown, each begun by a line
 // `dialog [template id]`; the lines before the first such line form a block
@@ -119,14 +120,15 @@ protected:
     ~DialogEvents() = default;
 };
 
-// Shows the dialog modally over owner until it is ended: 0 with End's result,
-// or the system error number when it cannot be shown.
+// Shows the dialog modally over owner (a window handle on Windows) until it
+// is ended: 0 with End's result, or the system error number when it cannot
+// be shown. An exception from the events ends the dialog and leaves here.
 uint32_t DialogRun(const DialogTemplate& dialogTemplate, void* owner, DialogEvents& events, intptr_t* result);
 
 enum class DialogError {
     NoTemplate,       // the module has no such template
     NoControl,        // the template has no such control, or not of that kind
-    NoUserInterface,  // neither a terminal nor scripted answers
+    NoUserInterface,  // POSIX: neither a terminal nor scripted answers
     NoAnswers,        // the scripted answers cannot be read, or have no block left
 };
 uint32_t DialogErrorNumber(DialogError error);

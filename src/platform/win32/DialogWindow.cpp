@@ -146,11 +146,12 @@ public:
     uint32_t ComboSelect(int control, int index) override {
         HWND item = Item(control, {Kind::ComboBox});
         if (item == nullptr) return NoControl();
-        // The system clears the selection for -1 and for an index it lacks,
-        // and answers an error for both.
-        const LRESULT selected = SendMessageW(item, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-        if (index == -1) return 0;
-        return selected < 0 ? NoControl() : 0;
+        // An index the list lacks clears the selection, which not every
+        // system does by itself; -1 answers CB_ERR though it succeeds.
+        const LRESULT count = SendMessageW(item, CB_GETCOUNT, 0, 0);
+        const bool held = index >= 0 && index < count;
+        SendMessageW(item, CB_SETCURSEL, static_cast<WPARAM>(held ? index : -1), 0);
+        return held || index == -1 ? 0 : NoControl();
     }
 
     uint32_t FocusSet(int control) override {
