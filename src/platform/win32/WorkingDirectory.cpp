@@ -2,8 +2,7 @@
 
 #include <windows.h>
 
-#include <cwchar>
-
+#include "platform/SystemMemory.h"
 #include "platform/Text.h"
 
 namespace zyra::platform {
@@ -15,7 +14,7 @@ bool WorkingDirectoryGet(wchar_t* buffer, size_t capacity) {
     if (n == 0) return false;
     if (n < capacity) return true;
     // The buffer is too small; the header promises the path cut to capacity.
-    wchar_t* whole = static_cast<wchar_t*>(HeapAlloc(GetProcessHeap(), 0, n * sizeof(wchar_t)));
+    auto* whole = static_cast<wchar_t*>(SystemAlloc(n * sizeof(wchar_t)));
     if (whole == nullptr) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return false;
@@ -23,7 +22,7 @@ bool WorkingDirectoryGet(wchar_t* buffer, size_t capacity) {
     DWORD again = GetCurrentDirectoryW(n, whole);
     const bool ok = again > 0 && again < n;
     if (ok) CopyWide(buffer, capacity, whole);
-    HeapFree(GetProcessHeap(), 0, whole);
+    SystemFree(whole);
     return ok;
 }
 
