@@ -45,13 +45,12 @@ public:
     explicit WindowDialog(const DialogTemplate& dialogTemplate) : template_(dialogTemplate) {}
 
     void Attach(HWND window) { window_ = window; }
-    HWND Window() const { return window_; }
     const DialogTemplate& Template() const { return template_; }
     // True while a text is set from the code: the edit's change is no user's.
     bool Quiet() const { return quiet_; }
 
     uint32_t TextSet(int control, const wchar_t* text) override {
-        if (Item(control, nullptr) == nullptr) return NoControl();
+        if (Item(control) == nullptr) return NoControl();
         quiet_ = true;
         const bool done = SetDlgItemTextW(window_, control, text ? text : L"") != 0;
         quiet_ = false;
@@ -60,13 +59,12 @@ public:
 
     uint32_t TextGet(int control, wchar_t* buffer, size_t capacity) const override {
         CopyWide(buffer, capacity, L"");
-        if (capacity == 0) return Item(control, nullptr) == nullptr ? NoControl() : 0;
-        HWND item = Item(control, nullptr);
+        HWND item = Item(control);
         if (item == nullptr) return NoControl();
+        if (capacity == 0) return 0;
         const int room = capacity > INT_MAX ? INT_MAX : static_cast<int>(capacity);
         SetLastError(ERROR_SUCCESS);
         if (GetWindowTextW(item, buffer, room) == 0 && GetLastError() != ERROR_SUCCESS) return Failure();
-        buffer[capacity - 1] = 0;
         return 0;
     }
 
@@ -81,7 +79,7 @@ public:
     }
 
     uint32_t EnableSet(int control, bool enabled) override {
-        HWND item = Item(control, nullptr);
+        HWND item = Item(control);
         if (item == nullptr) return NoControl();
         // A control that loses its use passes the focus on, or the keyboard
         // would reach nothing.
@@ -91,7 +89,7 @@ public:
     }
 
     bool Enabled(int control) const override {
-        HWND item = Item(control, nullptr);
+        HWND item = Item(control);
         return item != nullptr && IsWindowEnabled(item);
     }
 
@@ -155,7 +153,7 @@ public:
     }
 
     uint32_t FocusSet(int control) override {
-        HWND item = Item(control, nullptr);
+        HWND item = Item(control);
         if (item == nullptr) return NoControl();
         // Through the dialog manager, so the default button follows the focus.
         SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(item), TRUE);
@@ -182,16 +180,14 @@ public:
     bool Ended() const { return ended_; }
 
 private:
-    // The control's window when the template has it, of one of kinds (any
-    // for none); else none.
-    HWND Item(int id, std::initializer_list<Kind> kinds) const {
+    // The control's window when the template has it (of one of kinds); else none.
+    HWND Item(int id, std::initializer_list<Kind> kinds = {}) const {
         const DialogControlTemplate* control = ControlOf(template_, id);
         if (control == nullptr) return nullptr;
         bool fits = kinds.size() == 0;
         for (Kind kind : kinds) fits = fits || control->kind == kind;
         return fits ? GetDlgItem(window_, id) : nullptr;
     }
-    HWND Item(int id, std::nullptr_t) const { return Item(id, std::initializer_list<Kind>{}); }
 
     static uint32_t NoControl() { return DialogErrorNumber(DialogError::NoControl); }
     static uint32_t Failure() {
