@@ -11,6 +11,7 @@
 #include <windows.h>
 #include <process.h>
 #else
+#include <sched.h>
 #include <unistd.h>
 #endif
 
@@ -39,6 +40,22 @@ long ProcessId() {
     return static_cast<long>(_getpid());
 #else
     return static_cast<long>(getpid());
+#endif
+}
+
+uint32_t ProcessAffinityMask() {
+#if defined(_WIN32)
+    DWORD_PTR process = 0, system = 0;
+    if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system)) return 0;
+    return static_cast<uint32_t>(process);
+#else
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 0;
+    uint32_t mask = 0;
+    for (int cpu = 0; cpu < 32; ++cpu)
+        if (CPU_ISSET(cpu, &set)) mask |= 1u << cpu;
+    return mask;
 #endif
 }
 

@@ -4,6 +4,7 @@
 // and the registry and the per-user folders the module reads (application
 // data, documents) pointed into a sandbox. The system's headers stay in
 // TestSystem.cpp: Windows' macros would collide with the module's names.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -31,6 +32,9 @@ private:
 };
 
 long ProcessId();
+
+// The processors this process may run on, as an affinity mask of the first 32.
+uint32_t ProcessAffinityMask();
 
 // A new empty folder below the test temporary folder, of the user's own and
 // closed to others (mode 0700 on POSIX), named prefix plus a unique suffix.

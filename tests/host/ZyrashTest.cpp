@@ -138,7 +138,11 @@ TEST_F(Zyrash, HostVersionSelectsTheWaveMessages) {
 }
 
 TEST_F(Zyrash, ModulesThatCannotBeLoaded) {
-    if (!fs::exists(ZYRASH_DEFAULT_MODULE)) {
+    // A bare name (Windows) is the module beside the program.
+    const fs::path byDefault = fs::path(ZYRASH_DEFAULT_MODULE).has_parent_path()
+                                   ? fs::path(ZYRASH_DEFAULT_MODULE)
+                                   : fs::path(ZYRASH_PROGRAM).parent_path() / ZYRASH_DEFAULT_MODULE;
+    if (!fs::exists(byDefault)) {
         const Outcome outcome = Run({"--list"}, "", false);
         EXPECT_EQ(outcome.status, 1);
         EXPECT_NE(outcome.err.find(std::string("cannot load the module ") + ZYRASH_DEFAULT_MODULE),

@@ -80,7 +80,14 @@ public:
         return environment;
     }
 
-    std::string Trace() const { return FileText(trace); }
+    // Read as text: the module writes it as a text file, whose lines end in
+    // CR LF on Windows.
+    std::string Trace() const {
+        std::ifstream file(trace);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
     fs::path SettingsFile() const { return config / "Morvane" / "ZYRA" / "default.zyra"; }
 
     fs::path directory, registry, config, documents, trace;

@@ -14,6 +14,9 @@ using Outcome = zyra::test::ProgramOutcome;
 
 class ZyrashModule : public ::testing::Test {
 protected:
+    // The registry and the user's folders of the programs started here are
+    // the system's own on Windows.
+    void SetUp() override { sandbox.Export(); }
     // zyrash with its default module, in the sandbox's environment. A script
     // that stops at an error leaves its session open, as a host that quits
     // does; leak checking would count that against the module.

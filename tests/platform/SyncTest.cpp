@@ -7,6 +7,7 @@
 #include "platform/Seams.h"
 #include "platform/Semaphore.h"
 #include "platform/Thread.h"
+#include "TestSystem.h"
 
 using namespace zyra::platform;
 
@@ -105,5 +106,6 @@ TEST(Clock, TickSourceSeamAndAffinity) {
     EXPECT_GE(static_cast<uint32_t>(TickCount() - a), 1u);
     EXPECT_NE(CurrentThreadId(), 0u);
     EXPECT_FALSE(CurrentThreadAffinitySet(0));
-    EXPECT_TRUE(CurrentThreadAffinitySet(0xFFFFFFFFu));
+    // Windows refuses processors outside the process's own set.
+    EXPECT_TRUE(CurrentThreadAffinitySet(zyra::test::ProcessAffinityMask()));
 }

@@ -1,19 +1,10 @@
 #include "platform/common/MessageBoxSystem.h"
 
-#include <cstdio>
-
-#include "platform/Text.h"
-
 namespace zyra::platform {
 
 // No desktop message box here: the text goes to standard error.
-void MessageBoxSystem(const wchar_t* text, const wchar_t* caption, uint32_t, void*) {
-    char narrowCaption[256];
-    char narrowText[4096];
-    WideToAnsi(narrowCaption, sizeof narrowCaption, caption ? caption : L"");
-    WideToAnsi(narrowText, sizeof narrowText, text ? text : L"");
-    std::fprintf(stderr, "%s: %s\n", narrowCaption, narrowText);
-    std::fflush(stderr);
+void MessageBoxSystem(const wchar_t* text, const wchar_t* caption, uint32_t flags, void* context) {
+    MessageBoxToStandardError(text, caption, flags, context);
 }
 
 }  // namespace zyra::platform
