@@ -77,6 +77,12 @@ std::filesystem::path TemporaryFolderMake(const std::string& prefix) {
     }
 }
 
+std::string ShellQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
 std::string FileContents(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     std::stringstream text;
@@ -193,11 +199,7 @@ ProgramOutcome ProgramRun(const std::string& program, const std::vector<std::str
     CloseHandle(process.hProcess);
     outcome.status = static_cast<int>(code);
 #else
-    auto quote = [](const std::string& text) {
-        std::string quoted = "'";
-        for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        return quoted + "'";
-    };
+    const auto quote = ShellQuoted;
     const std::filesystem::path status = folder / "program.status";
     // env takes its removals before its assignments.
     std::string removals, assignments;

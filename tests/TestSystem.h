@@ -45,6 +45,9 @@ inline std::string PathText(const std::filesystem::path& path) { return path.str
 
 std::string FileContents(const std::filesystem::path& path);
 
+// text as one word of a POSIX shell command, whatever it holds.
+std::string ShellQuoted(const std::string& text);
+
 // Points the per-user folders the module asks the system for into a sandbox
 // for the scope: XDG_CONFIG_HOME and XDG_DOCUMENTS_DIR on POSIX, the user's
 // shell folders (AppData, Personal) in the registry on Windows, which the

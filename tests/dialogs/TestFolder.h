@@ -12,12 +12,7 @@ namespace zyra::test {
 
 inline std::filesystem::path TestFolder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path folder =
-        std::filesystem::path(::testing::TempDir()) /
-        ("zyra_dialogs_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" + std::to_string(ProcessId()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
+    return TemporaryFolderMake("zyra_dialogs_" + std::string(info->test_suite_name()) + "_" + info->name() + "_");
 }
 
 }  // namespace zyra::test

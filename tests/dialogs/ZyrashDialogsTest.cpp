@@ -127,11 +127,7 @@ TEST_F(ZyrashDialogs, AnswersThatCannotBeReadStopZyrash) {
 // The terminal form is POSIX's (ncurses); Windows shows real windows instead.
 #if !defined(_WIN32)
 
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
+const auto Quote = zyra::test::ShellQuoted;
 
 // A tmux server of the test's own, answering within a time limit.
 class Terminal {

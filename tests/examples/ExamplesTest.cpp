@@ -23,18 +23,10 @@ namespace fs = std::filesystem;
 const fs::path kExamples = ZYRA_EXAMPLES;
 constexpr const char* kPython = "/usr/bin/python3";
 
-std::string FileText(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using zyra::test::FileContents;
+inline std::string FileText(const fs::path& path) { return FileContents(path); }
 
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
+const auto Quote = zyra::test::ShellQuoted;
 
 // The demonstration camera's row: (gain x binning x column) modulo 4095 for
 // the columns of the region after binning.

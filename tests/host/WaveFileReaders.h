@@ -22,12 +22,7 @@ namespace wave_files {
 
 namespace fs = std::filesystem;
 
-inline std::string Slurp(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+inline std::string Slurp(const fs::path& path) { return zyra::test::FileContents(path); }
 
 // A fresh folder per test, removed afterwards.
 class Scratch : public ::testing::Test {

@@ -14,11 +14,7 @@ using namespace wave_files;
 
 namespace {
 
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
+const auto Quote = zyra::test::ShellQuoted;
 
 class ZyrashWaves : public Scratch {
   protected:

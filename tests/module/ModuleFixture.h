@@ -24,12 +24,8 @@ using zyra::zyrash::Host;
 
 inline constexpr const char* kDemoCamera = "MorvaneCorporationDemonstration";
 
-inline std::string FileText(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using zyra::test::FileContents;
+inline std::string FileText(const fs::path& path) { return FileContents(path); }
 
 inline size_t Occurrences(const std::string& text, const std::string& piece) {
     size_t count = 0;

@@ -60,12 +60,7 @@ protected:
         std::filesystem::create_directories(SettingsFolder());
         std::ofstream(SettingsFilePath(), std::ios::binary | std::ios::trunc) << bytes;
     }
-    static std::string FileText(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string FileText(const std::filesystem::path& path) { return FileContents(path); }
 
     // Cameras of the session that are still open.
     size_t OpenCameras() const {

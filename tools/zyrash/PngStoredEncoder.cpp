@@ -83,37 +83,41 @@ bool PngStoredEncoder::Encode(platform::FileWriter& file, const unsigned char* p
     const unsigned char zlibHeader[2] = {0x78, 0x01};
     idat.Add(zlibHeader, 2);
 
-    std::vector<unsigned char> block(kBlock);
+    // Rows are laid into stored blocks of at most kBlock bytes; the block that
+    // takes the last byte is marked final.
+    std::vector<unsigned char> block(kBlock), line(rowBytes);
     uint32_t adlerA = 1, adlerB = 0;
     uint64_t produced = 0;
-    uint64_t row = 0, column = 0;  // column counts bytes within the row
-    do {
-        const uint32_t size = static_cast<uint32_t>(raw - produced < kBlock ? raw - produced : kBlock);
-        for (uint32_t i = 0; i < size; ++i) {
-            unsigned char byte = 0;
-            if (column > 0) {
-                const uint64_t sample = (column - 1) / 2;
-                uint16_t value;
-                std::memcpy(&value, pixels + (row * width + sample) * 2, 2);
-                byte = ((column - 1) % 2 == 0) ? static_cast<unsigned char>(value >> 8)
-                                               : static_cast<unsigned char>(value & 0xFF);
-            }
-            block[i] = byte;
-            adlerA = (adlerA + byte) % 65521;
-            adlerB = (adlerB + adlerA) % 65521;
-            if (++column == rowBytes) {
-                column = 0;
-                ++row;
-            }
-        }
-        produced += size;
+    size_t filled = 0;
+    auto flush = [&] {
+        produced += filled;
+        const auto size = static_cast<uint16_t>(filled);
+        const auto inverse = static_cast<uint16_t>(~size);
         const unsigned char head[5] = {static_cast<unsigned char>(produced == raw ? 1 : 0),
                                        static_cast<unsigned char>(size & 0xFF), static_cast<unsigned char>(size >> 8),
-                                       static_cast<unsigned char>(~size & 0xFF),
-                                       static_cast<unsigned char>((~size >> 8) & 0xFF)};
+                                       static_cast<unsigned char>(inverse & 0xFF),
+                                       static_cast<unsigned char>(inverse >> 8)};
         idat.Add(head, 5);
-        idat.Add(block.data(), size);
-    } while (produced < raw);
+        idat.Add(block.data(), filled);
+        filled = 0;
+    };
+    for (uint32_t y = 0; y < height; ++y) {
+        // Filter byte 0, then the samples big-endian; the wave's are native.
+        line[0] = 0;
+        for (uint32_t x = 0; x < width; ++x) {
+            uint16_t value;
+            std::memcpy(&value, pixels + (uint64_t{y} * width + x) * 2, 2);
+            line[1 + 2 * size_t{x}] = static_cast<unsigned char>(value >> 8);
+            line[2 + 2 * size_t{x}] = static_cast<unsigned char>(value & 0xFF);
+        }
+        for (unsigned char byte : line) {
+            adlerA = (adlerA + byte) % 65521;
+            adlerB = (adlerB + adlerA) % 65521;
+            block[filled++] = byte;
+            if (filled == kBlock) flush();
+        }
+    }
+    if (filled > 0 || produced == 0) flush();
     unsigned char adler[4];
     PutBig32(adler, (adlerB << 16) | adlerA);
     idat.Add(adler, 4);
