@@ -228,89 +228,102 @@ enum {
 };
 
 // The entry points in the order the wrapper resolves them:
-// X(name, call number of the trace records, parameter list).
+// X(name, call number of the trace records, parameter list, argument list).
 // clang-format off
 #define ZYRA_ANDOR_ENTRY_POINTS(X)                                                                          \
-    X(SetExposureTime, 3, (float seconds))                                                                  \
-    X(SetNumberAccumulations, 4, (andor_i32 count))                                                         \
-    X(SetNumberKinetics, 5, (andor_i32 count))                                                              \
-    X(SetKineticCycleTime, 6, (float seconds))                                                              \
-    X(SetAcquisitionMode, 7, (andor_i32 mode))                                                              \
-    X(SetBaselineClamp, 65, (andor_i32 state))                                                              \
-    X(SetReadMode, 8, (andor_i32 mode))                                                                     \
-    X(GetAcquisitionTimings, 9, (float* exposure, float* accumulate, float* kinetic))                       \
-    X(StartAcquisition, 10, (void))                                                                         \
-    X(AbortAcquisition, 11, (void))                                                                         \
-    X(GetAcquiredData, 12, (andor_i32* pixels, andor_u32 size))                                             \
-    X(GetStatus, 13, (andor_i32* status))                                                                   \
-    X(SetTriggerMode, 14, (andor_i32 mode))                                                                 \
-    X(Initialize, 1, (const char* directory))                                                               \
-    X(ShutDown, 15, (void))                                                                                 \
-    X(SetTemperature, 16, (andor_i32 degrees))                                                              \
-    X(GetTemperature, 17, (andor_i32* degrees))                                                             \
-    X(GetTemperatureRange, 18, (andor_i32* minimum, andor_i32* maximum))                                    \
-    X(CoolerON, 19, (void))                                                                                 \
-    X(CoolerOFF, 20, (void))                                                                                \
-    X(SetShutter, 21, (andor_i32 ttl, andor_i32 mode, andor_i32 closingMs, andor_i32 openingMs))            \
-    X(GetDetector, 2, (andor_i32* width, andor_i32* height))                                                \
+    X(SetExposureTime, 3, (float seconds), (seconds))                                                       \
+    X(SetNumberAccumulations, 4, (andor_i32 count), (count))                                                \
+    X(SetNumberKinetics, 5, (andor_i32 count), (count))                                                     \
+    X(SetKineticCycleTime, 6, (float seconds), (seconds))                                                   \
+    X(SetAcquisitionMode, 7, (andor_i32 mode), (mode))                                                      \
+    X(SetBaselineClamp, 65, (andor_i32 state), (state))                                                     \
+    X(SetReadMode, 8, (andor_i32 mode), (mode))                                                             \
+    X(GetAcquisitionTimings, 9,                                                                             \
+      (float* exposure, float* accumulate, float* kinetic),                                                 \
+      (exposure, accumulate, kinetic))                                                                      \
+    X(StartAcquisition, 10, (void), ())                                                                     \
+    X(AbortAcquisition, 11, (void), ())                                                                     \
+    X(GetAcquiredData, 12, (andor_i32* pixels, andor_u32 size), (pixels, size))                             \
+    X(GetStatus, 13, (andor_i32* status), (status))                                                         \
+    X(SetTriggerMode, 14, (andor_i32 mode), (mode))                                                         \
+    X(Initialize, 1, (const char* directory), (directory))                                                  \
+    X(ShutDown, 15, (void), ())                                                                             \
+    X(SetTemperature, 16, (andor_i32 degrees), (degrees))                                                   \
+    X(GetTemperature, 17, (andor_i32* degrees), (degrees))                                                  \
+    X(GetTemperatureRange, 18, (andor_i32* minimum, andor_i32* maximum), (minimum, maximum))                \
+    X(CoolerON, 19, (void), ())                                                                             \
+    X(CoolerOFF, 20, (void), ())                                                                            \
+    X(SetShutter, 21,                                                                                       \
+      (andor_i32 ttl, andor_i32 mode, andor_i32 closingMs, andor_i32 openingMs),                            \
+      (ttl, mode, closingMs, openingMs))                                                                    \
+    X(GetDetector, 2, (andor_i32* width, andor_i32* height), (width, height))                               \
     X(GetSoftwareVersion, 22,                                                                               \
       (andor_u32* eprom, andor_u32* cofFile, andor_u32* driverRevision, andor_u32* driverVersion,           \
-       andor_u32* libraryRevision, andor_u32* libraryVersion))                                              \
+       andor_u32* libraryRevision, andor_u32* libraryVersion),                                              \
+      (eprom, cofFile, driverRevision, driverVersion, libraryRevision, libraryVersion))                     \
     X(GetHardwareVersion, 23,                                                                               \
       (andor_u32* board, andor_u32* decode, andor_u32* reserved1, andor_u32* reserved2,                     \
-       andor_u32* firmwareVersion, andor_u32* firmwareBuild))                                               \
+       andor_u32* firmwareVersion, andor_u32* firmwareBuild),                                               \
+      (board, decode, reserved1, reserved2, firmwareVersion, firmwareBuild))                                \
     X(SetImage, 24,                                                                                         \
-      (andor_i32 hbin, andor_i32 vbin, andor_i32 hstart, andor_i32 hend, andor_i32 vstart, andor_i32 vend)) \
-    X(SetGain, 25, (andor_i32 gain))                                                                        \
-    X(GetAcquisitionProgress, 26, (andor_i32* accumulations, andor_i32* series))                            \
-    X(GetNumberADChannels, 27, (andor_i32* count))                                                          \
-    X(SetADChannel, 28, (andor_i32 channel))                                                                \
-    X(GetNumberHSSpeeds, 29, (andor_i32 channel, andor_i32 type, andor_i32* count))                         \
-    X(GetHSSpeed, 30, (andor_i32 channel, andor_i32 type, andor_i32 index, float* speed))                   \
-    X(SetHSSpeed, 31, (andor_i32 type, andor_i32 index))                                                    \
-    X(GetNumberVSSpeeds, 32, (andor_i32* count))                                                            \
-    X(GetVSSpeed, 33, (andor_i32 index, float* microseconds))                                               \
-    X(SetVSSpeed, 34, (andor_i32 index))                                                                    \
-    X(GetNumberPreAmpGains, 35, (andor_i32* count))                                                         \
-    X(GetPreAmpGain, 36, (andor_i32 index, float* gain))                                                    \
-    X(SetPreAmpGain, 37, (andor_i32 index))                                                                 \
-    X(SetVSAmplitude, 40, (andor_i32 index))                                                                \
-    X(SetEMCCDGain, 41, (andor_i32 gain))                                                                   \
-    X(GetCapabilities, 38, (AndorCapabilities* capabilities))                                               \
-    X(SetFanMode, 39, (andor_i32 mode))                                                                     \
-    X(GetMostRecentImage, 42, (andor_i32* pixels, andor_u32 size))                                          \
-    X(GetNumberNewImages, 43, (andor_i32* first, andor_i32* last))                                          \
+      (andor_i32 hbin, andor_i32 vbin, andor_i32 hstart, andor_i32 hend, andor_i32 vstart, andor_i32 vend), \
+      (hbin, vbin, hstart, hend, vstart, vend))                                                             \
+    X(SetGain, 25, (andor_i32 gain), (gain))                                                                \
+    X(GetAcquisitionProgress, 26, (andor_i32* accumulations, andor_i32* series), (accumulations, series))   \
+    X(GetNumberADChannels, 27, (andor_i32* count), (count))                                                 \
+    X(SetADChannel, 28, (andor_i32 channel), (channel))                                                     \
+    X(GetNumberHSSpeeds, 29, (andor_i32 channel, andor_i32 type, andor_i32* count), (channel, type, count)) \
+    X(GetHSSpeed, 30,                                                                                       \
+      (andor_i32 channel, andor_i32 type, andor_i32 index, float* speed),                                   \
+      (channel, type, index, speed))                                                                        \
+    X(SetHSSpeed, 31, (andor_i32 type, andor_i32 index), (type, index))                                     \
+    X(GetNumberVSSpeeds, 32, (andor_i32* count), (count))                                                   \
+    X(GetVSSpeed, 33, (andor_i32 index, float* microseconds), (index, microseconds))                        \
+    X(SetVSSpeed, 34, (andor_i32 index), (index))                                                           \
+    X(GetNumberPreAmpGains, 35, (andor_i32* count), (count))                                                \
+    X(GetPreAmpGain, 36, (andor_i32 index, float* gain), (index, gain))                                     \
+    X(SetPreAmpGain, 37, (andor_i32 index), (index))                                                        \
+    X(SetVSAmplitude, 40, (andor_i32 index), (index))                                                       \
+    X(SetEMCCDGain, 41, (andor_i32 gain), (gain))                                                           \
+    X(GetCapabilities, 38, (AndorCapabilities* capabilities), (capabilities))                               \
+    X(SetFanMode, 39, (andor_i32 mode), (mode))                                                             \
+    X(GetMostRecentImage, 42, (andor_i32* pixels, andor_u32 size), (pixels, size))                          \
+    X(GetNumberNewImages, 43, (andor_i32* first, andor_i32* last), (first, last))                           \
     X(GetImages, 44,                                                                                        \
       (andor_i32 first, andor_i32 last, andor_i32* pixels, andor_u32 size, andor_i32* validFirst,           \
-       andor_i32* validLast))                                                                               \
-    X(GetBitDepth, 45, (andor_i32 channel, andor_i32* depth))                                               \
-    X(SetOutputAmplifier, 46, (andor_i32 amplifier))                                                        \
-    X(GetNumberAmp, 47, (andor_i32* count))                                                                 \
+       andor_i32* validLast),                                                                               \
+      (first, last, pixels, size, validFirst, validLast))                                                   \
+    X(GetBitDepth, 45, (andor_i32 channel, andor_i32* depth), (channel, depth))                             \
+    X(SetOutputAmplifier, 46, (andor_i32 amplifier), (amplifier))                                           \
+    X(GetNumberAmp, 47, (andor_i32* count), (count))                                                        \
     X(IsPreAmpGainAvailable, 48,                                                                            \
       (andor_i32 channel, andor_i32 amplifier, andor_i32 speedIndex, andor_i32 gainIndex,                   \
-       andor_i32* status))                                                                                  \
-    X(SetFrameTransferMode, 49, (andor_i32 mode))                                                           \
-    X(SetAccumulationCycleTime, 50, (float seconds))                                                        \
+       andor_i32* status),                                                                                  \
+      (channel, amplifier, speedIndex, gainIndex, status))                                                  \
+    X(SetFrameTransferMode, 49, (andor_i32 mode), (mode))                                                   \
+    X(SetAccumulationCycleTime, 50, (float seconds), (seconds))                                             \
     X(SetFastKineticsEx, 51,                                                                                \
       (andor_i32 exposedRows, andor_i32 seriesLength, float seconds, andor_i32 mode, andor_i32 hbin,        \
-       andor_i32 vbin, andor_i32 offset))                                                                   \
-    X(SetRandomTracks, 52, (andor_i32 count, const andor_i32* limits))                                      \
+       andor_i32 vbin, andor_i32 offset),                                                                   \
+      (exposedRows, seriesLength, seconds, mode, hbin, vbin, offset))                                       \
+    X(SetRandomTracks, 52, (andor_i32 count, const andor_i32* limits), (count, limits))                     \
     X(SetMultiTrack, 53,                                                                                    \
-      (andor_i32 count, andor_i32 height, andor_i32 offset, andor_i32* bottom, andor_i32* gap))             \
-    X(SetSingleTrack, 54, (andor_i32 centre, andor_i32 height))                                             \
-    X(GetNumberVSAmplitudes, 55, (andor_i32* count))                                                        \
-    X(GetFastestRecommendedVSSpeed, 56, (andor_i32* index, float* microseconds))                            \
-    X(GetEMGainRange, 57, (andor_i32* low, andor_i32* high))                                                \
-    X(SetEMGainMode, 58, (andor_i32 mode))                                                                  \
-    X(GetNumberFKVShiftSpeeds, 59, (andor_i32* count))                                                      \
-    X(GetFKVShiftSpeedF, 60, (andor_i32 index, float* microseconds))                                        \
-    X(SetFKVShiftSpeed, 61, (andor_i32 index))                                                              \
-    X(SetPhotonCounting, 62, (andor_i32 state))                                                             \
-    X(SetPhotonCountingThreshold, 63, (andor_i32 minimum, andor_i32 maximum))                               \
-    X(SetFastExtTrigger, 64, (andor_i32 mode))                                                              \
-    X(SetImageFlip, 66, (andor_i32 horizontal, andor_i32 vertical))                                         \
-    X(GetSizeOfCircularBuffer, 67, (andor_i32* images))                                                     \
-    X(PrepareAcquisition, 68, (void))
+      (andor_i32 count, andor_i32 height, andor_i32 offset, andor_i32* bottom, andor_i32* gap),             \
+      (count, height, offset, bottom, gap))                                                                 \
+    X(SetSingleTrack, 54, (andor_i32 centre, andor_i32 height), (centre, height))                           \
+    X(GetNumberVSAmplitudes, 55, (andor_i32* count), (count))                                               \
+    X(GetFastestRecommendedVSSpeed, 56, (andor_i32* index, float* microseconds), (index, microseconds))     \
+    X(GetEMGainRange, 57, (andor_i32* low, andor_i32* high), (low, high))                                   \
+    X(SetEMGainMode, 58, (andor_i32 mode), (mode))                                                          \
+    X(GetNumberFKVShiftSpeeds, 59, (andor_i32* count), (count))                                             \
+    X(GetFKVShiftSpeedF, 60, (andor_i32 index, float* microseconds), (index, microseconds))                 \
+    X(SetFKVShiftSpeed, 61, (andor_i32 index), (index))                                                     \
+    X(SetPhotonCounting, 62, (andor_i32 state), (state))                                                    \
+    X(SetPhotonCountingThreshold, 63, (andor_i32 minimum, andor_i32 maximum), (minimum, maximum))           \
+    X(SetFastExtTrigger, 64, (andor_i32 mode), (mode))                                                      \
+    X(SetImageFlip, 66, (andor_i32 horizontal, andor_i32 vertical), (horizontal, vertical))                 \
+    X(GetSizeOfCircularBuffer, 67, (andor_i32* images), (images))                                           \
+    X(PrepareAcquisition, 68, (void), ())                                                                   \
 // clang-format on
 
 #ifdef __cplusplus
@@ -318,7 +331,7 @@ extern "C" {
 #endif
 
 // One prototype and one pointer type (AndorProc<name>) per entry point.
-#define ZYRA_ANDOR_DECLARE(name, call, parameters)             \
+#define ZYRA_ANDOR_DECLARE(name, call, parameters, arguments)  \
     ZYRA_ANDOR_API andor_code ZYRA_ANDOR_CALL name parameters; \
     typedef andor_code(ZYRA_ANDOR_CALL* AndorProc##name) parameters;
 ZYRA_ANDOR_ENTRY_POINTS(ZYRA_ANDOR_DECLARE)
