@@ -7,7 +7,7 @@
 #include "camera/Camera.h"
 #include "camera/SettingsFile.h"
 #include "core/HandleRegistry.h"
-#include "core/Session.h"
+#include "session/Session.h"
 #include "host/CameraOperations.h"
 #include "host/FrameTransfer.h"
 #include "host/HostLink.h"

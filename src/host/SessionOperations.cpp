@@ -2,7 +2,7 @@
 
 #include "camera/Camera.h"
 #include "core/HandleRegistry.h"
-#include "core/Session.h"
+#include "session/Session.h"
 #include "host/HostLink.h"
 #include "host/OperationCall.h"
 

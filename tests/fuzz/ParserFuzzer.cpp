@@ -13,8 +13,8 @@
 
 #include "FuzzText.h"
 #include "camera/Camera.h"
-#include "camera/Parser.h"
-#include "core/Session.h"
+#include "session/Parser.h"
+#include "session/Session.h"
 #include "platform/MessageBox.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "SessionFixture.h"
 #include "backends/morvane/CameraMorvaneDemo.h"
-#include "camera/Parser.h"
+#include "session/Parser.h"
 #include "core/GuardedBuffer.h"
 
 namespace zyra::test {

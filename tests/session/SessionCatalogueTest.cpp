@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "SessionFixture.h"
-#include "core/CameraFamily.h"
+#include "session/CameraFamily.h"
 
 namespace zyra::test {
 namespace {

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "camera/Camera.h"
-#include "core/Session.h"
-#include "core/SessionDialogs.h"
+#include "session/Session.h"
+#include "session/SessionDialogs.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
 #include "TestSystem.h"

@@ -16,7 +16,7 @@
 #include "CaptureListener.h"
 #include "backends/andor/CameraAndor.h"
 #include "core/GuardedBuffer.h"
-#include "core/Session.h"
+#include "session/Session.h"
 #include "platform/Clock.h"
 
 namespace zyra::test {

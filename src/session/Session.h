@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/CameraFamily.h"
+#include "session/CameraFamily.h"
 #include "core/ModuleObject.h"
 #include "core/ModuleResources.h"
 #include "core/Status.h"

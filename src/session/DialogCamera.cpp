@@ -1,6 +1,6 @@
-#include "dialogs/DialogCamera.h"
+#include "session/DialogCamera.h"
 
-#include "core/Session.h"
+#include "session/Session.h"
 #include "dialogs/ResourceIds.h"
 
 namespace zyra {

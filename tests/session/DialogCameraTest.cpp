@@ -6,7 +6,7 @@
 #include "camera/SettingsFile.h"
 #include "core/ModuleObject.h"
 #include "dialogs/ResourceIds.h"
-#include "dialogs/SessionDialogsStandard.h"
+#include "session/SessionDialogsStandard.h"
 #include "platform/DialogWindow.h"
 #include "platform/Seams.h"
 #include "session/SessionFixture.h"

@@ -1,4 +1,4 @@
-#include "camera/Parser.h"
+#include "session/Parser.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -6,7 +6,7 @@
 #include <cwchar>
 
 #include "backends/andor/CameraAndor.h"
-#include "core/Session.h"
+#include "session/Session.h"
 #include "platform/Text.h"
 
 namespace zyra {

@@ -1,4 +1,4 @@
-#include "core/Session.h"
+#include "session/Session.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -6,11 +6,11 @@
 #include <cwchar>
 
 #include "camera/Camera.h"
-#include "camera/Parser.h"
+#include "session/Parser.h"
 #include "camera/SettingsFile.h"
 #include "core/GuardedBuffer.h"
 #include "core/HandleRegistry.h"
-#include "core/SessionDialogs.h"
+#include "session/SessionDialogs.h"
 #include "core/StatusText.h"
 #include "drivers/Driver.h"
 #include "platform/FileWriter.h"

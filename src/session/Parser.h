@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "camera/XMLParser.h"
-#include "core/CameraFamily.h"
+#include "session/CameraFamily.h"
 
 namespace zyra {
 

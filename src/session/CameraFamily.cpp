@@ -1,4 +1,4 @@
-#include "core/CameraFamily.h"
+#include "session/CameraFamily.h"
 
 #include "backends/andor/CameraAndor.h"
 #include "backends/andor/DriverAndor.h"
@@ -6,7 +6,7 @@
 #include "backends/andor/DriverAndorThread.h"
 #include "backends/morvane/CameraMorvaneDemo.h"
 #include "backends/morvane/DriverMorvaneDemo.h"
-#include "core/CameraFamilyDriverMissing.h"
+#include "session/CameraFamilyDriverMissing.h"
 #include "drivers/DriverLibrary.h"
 #include "platform/Registry.h"
 

@@ -2,7 +2,7 @@
 // The dialogs of this module offered to every session: the camera selector
 // through DialogCamera. A module that links the dialogs installs them as the
 // sessions' default when it is loaded (see CMakeLists.txt).
-#include "core/SessionDialogs.h"
+#include "session/SessionDialogs.h"
 
 namespace zyra {
 

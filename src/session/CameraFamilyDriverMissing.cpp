@@ -1,4 +1,4 @@
-#include "core/CameraFamilyDriverMissing.h"
+#include "session/CameraFamilyDriverMissing.h"
 
 #include "platform/Text.h"
 

@@ -1,7 +1,7 @@
-#include "dialogs/SessionDialogsStandard.h"
+#include "session/SessionDialogsStandard.h"
 
-#include "core/Session.h"
-#include "dialogs/DialogCamera.h"
+#include "session/Session.h"
+#include "session/DialogCamera.h"
 #include "dialogs/ResourceContext.h"
 #include "platform/DialogWindow.h"
 
