@@ -6,6 +6,8 @@
 #include <cwchar>
 
 #include "backends/andor/CameraAndor.h"
+#include "backends/andor/FamilyAndor.h"
+#include "session/FamilyCatalogue.h"
 #include "session/Session.h"
 #include "platform/Text.h"
 
@@ -55,11 +57,35 @@ bool LeadingReal(const char16_t* text, double* value) {
 
 }  // namespace
 
-const Parser::Element* Parser::ElementFind(std::u16string_view name) {
-    const auto* end = std::end(kElements);
-    const auto* found = std::lower_bound(std::begin(kElements), end, name,
-                                         [](const Element& e, std::u16string_view n) { return e.name < n; });
-    return found != end && found->name == name ? found : nullptr;
+namespace {
+
+// A document's UTF-16 name against a family's wide name.
+bool SameName(std::u16string_view name, const wchar_t* wide) {
+    size_t i = 0;
+    for (; i < name.size(); ++i) {
+        if (wide[i] == 0 || static_cast<char32_t>(wide[i]) != static_cast<char32_t>(name[i])) return false;
+    }
+    return wide[i] == 0;
+}
+
+}  // namespace
+
+Parser::Element Parser::ElementFind(std::u16string_view name) {
+    const auto* end = std::end(kStructuralElements);
+    const auto* found = std::lower_bound(std::begin(kStructuralElements), end, name,
+                                         [](const StructuralElement& e, std::u16string_view n) { return e.name < n; });
+    if (found != end && found->name == name) return {found->kind, nullptr, CameraNaming::Refused};
+    for (int position = 0; position < kCameraFamilyCount; ++position) {
+        const CameraFamily* family = CameraFamilyAt(position);
+        for (size_t i = 0; i < family->elementCount; ++i) {
+            const DocumentElement& element = family->elements[i];
+            const wchar_t* elementName = element.name != nullptr ? element.name : family->key;
+            if (elementName == nullptr || !SameName(name, elementName)) continue;
+            const ElementKind kind = element.naming == CameraNaming::Obsolete ? ELEMENT_VENDOR_REFUSED : ELEMENT_VENDOR;
+            return {kind, family, element.naming};
+        }
+    }
+    return {};
 }
 
 Parser::Parser(Session* session, const wchar_t* text) : XMLParser(text), session_(session), source_(text) {}
@@ -88,19 +114,22 @@ void Parser::ScratchReset() {
 // ---------------------------------------------------------------- callbacks
 
 bool Parser::StartElement(const char16_t* name) {
-    const Element* e = ElementFind(name);
-    if (e == nullptr) return false;
-    element_ = e->kind;
-    switch (e->kind) {
+    const Element e = ElementFind(name);
+    if (e.kind == ELEMENT_NONE) return false;
+    element_ = e.kind;
+    switch (e.kind) {
         case ELEMENT_ROOT:
             camera_ = nullptr;
-            vendor_ = VENDOR_NONE;
-            family_ = -1;
+            family_ = nullptr;
+            naming_ = CameraNaming::Refused;
             return true;
         case ELEMENT_VENDOR:
+            family_ = e.family;
+            naming_ = e.naming;
+            return true;
         case ELEMENT_VENDOR_REFUSED:
-            vendor_ = e->vendor;
-            family_ = e->family;
+            family_ = nullptr;
+            naming_ = CameraNaming::Refused;
             return true;
         case ELEMENT_CAMERA:
             ScratchReset();
@@ -127,11 +156,11 @@ bool Parser::Attribute(const char16_t* name, const char16_t* value) {
         case ELEMENT_CAMERA:
             return CameraAttribute(name, value);
         case ELEMENT_ACQUISITION:
-            // The demonstration camera has no settings to restore. The other
-            // back-ends' settings are not part of this build: refused as
-            // unknown attributes.
-            if (vendor_ == VENDOR_ANDOR) return AndorAttribute(name, value);
-            return vendor_ == VENDOR_MORVANE;
+            // A family without settings to restore either takes any attribute
+            // or refuses them all as unknown.
+            if (family_ == nullptr) return false;
+            if (AndorRestores()) return AndorAttribute(name, value);
+            return family_->acquisitionAccepted;
         case ELEMENT_NONE:
             break;
     }
@@ -139,27 +168,28 @@ bool Parser::Attribute(const char16_t* name, const char16_t* value) {
 }
 
 bool Parser::CameraAttribute(std::u16string_view name, const char16_t* value) {
-    switch (vendor_) {
-        case VENDOR_NONE:
-        case VENDOR_JENOPTIK:
+    switch (naming_) {
+        case CameraNaming::Refused:
+        case CameraNaming::Obsolete:
             return false;
-        case VENDOR_MORVANE:
-        case VENDOR_CAMCORDER:
-            // Any attribute names the camera.
+        case CameraNaming::Listed:
+        case CameraNaming::AnyAttribute:
             TextToWide(value, identifier_, kTextLength + 1);
             return true;
-        case VENDOR_SPECTRAL:
+        case CameraNaming::ControllerFiles:
             if (name == u"BinFile") return TextToWide(value, binFile_, kTextLength + 1), true;
             if (name == u"SetFile") return TextToWide(value, setFile_, kTextLength + 1), true;
             if (name == u"StrFile") return TextToWide(value, strFile_, kTextLength + 1), true;
             [[fallthrough]];
-        case VENDOR_SPECTRAL_G4:
+        case CameraNaming::BaudRate:
             return name == u"BaudRate" && LeadingInteger(value, &baudRate_);
-        default:
+        case CameraNaming::CameraId:
+        case CameraNaming::CameraIdIgnored:
             if (name != kCameraId) return false;
             TextToWide(value, identifier_, kTextLength + 1);
             return true;
     }
+    return false;
 }
 
 bool Parser::ContentStart() { return true; }
@@ -167,15 +197,14 @@ bool Parser::ContentStart() { return true; }
 bool Parser::Text(const char16_t*) { return true; }
 
 bool Parser::EndElement(const char16_t* name) {
-    const Element* e = ElementFind(name);
-    if (e == nullptr) return false;
-    switch (e->kind) {
+    const Element e = ElementFind(name);
+    switch (e.kind) {
         case ELEMENT_ROOT:
             return true;
         case ELEMENT_ACQUISITION:
             // The demonstration camera has no settings to apply, and no other
             // back-end's settings can have been collected.
-            return vendor_ == VENDOR_ANDOR ? AndorApply() : true;
+            return AndorRestores() ? AndorApply() : true;
         case ELEMENT_CAMERA:
             return CameraElementOpen();
         case ELEMENT_VENDOR:
@@ -188,36 +217,45 @@ bool Parser::EndElement(const char16_t* name) {
 }
 
 bool Parser::CameraElementOpen() {
+    if (family_ == nullptr) return false;
     CameraRequest request;
-    switch (vendor_) {
-        case VENDOR_NONE:
-        case VENDOR_CAMCORDER:
-        case VENDOR_JENOPTIK:
+    switch (naming_) {
+        case CameraNaming::Refused:
+        case CameraNaming::Listed:
+        case CameraNaming::Obsolete:
             return false;
-        case VENDOR_ANDOR:
+        case CameraNaming::CameraIdIgnored:
             request.identifier = L"";
             break;
-        case VENDOR_SPECTRAL:
-            request.spectralFiles = true;
+        case CameraNaming::ControllerFiles:
+            request.controllerFiles = true;
             request.binFile = binFile_;
             request.setFile = setFile_;
             request.strFile = strFile_;
             request.baudRate = baudRate_;
             break;
-        case VENDOR_SPECTRAL_G4:
+        case CameraNaming::BaudRate:
             request.baudRate = baudRate_;
             break;
-        default:
+        case CameraNaming::CameraId:
+        case CameraNaming::AnyAttribute:
             request.identifier = identifier_;
             break;
     }
+    return Open(*family_, request);
+}
+
+bool Parser::Open(const CameraFamily& family, const CameraRequest& request) {
     Camera* opened = nullptr;
-    if (session_->OpenFamily(family_, request, &opened) != STATUS_NO_ERROR) return false;
+    if (session_->OpenFamily(family.position, request, &opened) != STATUS_NO_ERROR) return false;
     camera_ = opened;
     return true;
 }
 
 // ---------------------------------------------------------------- Andor settings
+
+bool Parser::AndorRestores() const { return family_ == &kFamilyAndor; }
+
 
 bool Parser::AndorAttribute(std::u16string_view name, const char16_t* value) {
     static_assert(kAndorAttributes == CameraAndor::kAttributeCount, "one slot per Andor attribute");
@@ -273,27 +311,31 @@ bool Parser::OpenFromString() {
     // An empty vendor part would begin every key.
     if (length == 0) return false;
     const wchar_t* rest = comma ? comma + 1 : nullptr;
-    for (const int position : kOpenStringFamilies) {
-        const CameraFamily* family = CameraFamilyAt(position);
+    for (int rank = 0; const CameraFamily* family = OpenStringFamily(rank); ++rank) {
         if (std::wcslen(family->key) < length || std::wcsncmp(family->key, source_, length) != 0) continue;
-        if (position == FAMILY_SPECTRAL) return SpectralOpenString(rest);
+        if (family->openStringRule == OpenStringRule::ControllerFiles) return ControllerOpenString(*family, rest);
         CameraRequest request;
         request.identifier = rest;
-        Camera* opened = nullptr;
-        if (session_->OpenFamily(position, request, &opened) != STATUS_NO_ERROR) return false;
-        camera_ = opened;
-        return true;
+        return Open(*family, request);
     }
     return false;
 }
 
+const CameraFamily* Parser::OpenStringFamily(int rank) {
+    for (int position = 0; position < kCameraFamilyCount; ++position) {
+        const CameraFamily* family = CameraFamilyAt(position);
+        if (family->openStringRank == rank && family->key != nullptr) return family;
+    }
+    return nullptr;
+}
+
 // "bin,set,str,baud" or "baud"; none: the hardware selection dialog over the
-// session's defaults.
-bool Parser::SpectralOpenString(const wchar_t* rest) {
+// session's controller defaults.
+bool Parser::ControllerOpenString(const CameraFamily& family, const wchar_t* rest) {
     if (rest == nullptr) {
-        if (session_->SpectralSelect() != STATUS_NO_ERROR) return false;
-        return SpectralOpen(session_->SpectralBinFile(), session_->SpectralSetFile(), session_->SpectralStrFile(),
-                            session_->SpectralBaudRate());
+        if (session_->ControllerSelect() != STATUS_NO_ERROR) return false;
+        const Session::ControllerSelection& chosen = session_->ControllerDefaults();
+        return ControllerOpen(family, chosen.binFile, chosen.setFile, chosen.strFile, chosen.baudRate);
     }
     wchar_t fields[3][kTextLength + 1];
     const wchar_t* start = rest;
@@ -307,23 +349,21 @@ bool Parser::SpectralOpenString(const wchar_t* rest) {
     }
     int baudRate = 0;
     if ((texts != 0 && texts != 3) || !WholeInteger(start, &baudRate)) return false;
-    if (texts == 0) return SpectralOpen(L"", L"", L"", baudRate);
-    return SpectralOpen(fields[0], fields[1], fields[2], baudRate);
+    if (texts == 0) return ControllerOpen(family, L"", L"", L"", baudRate);
+    return ControllerOpen(family, fields[0], fields[1], fields[2], baudRate);
 }
 
-bool Parser::SpectralOpen(const wchar_t* bin, const wchar_t* set, const wchar_t* str, int baudRate) {
+bool Parser::ControllerOpen(const CameraFamily& family, const wchar_t* bin, const wchar_t* set, const wchar_t* str,
+                            int baudRate) {
     CameraRequest request;
-    request.spectralFiles = bin[0] != 0 && set[0] != 0 && str[0] != 0;
-    if (request.spectralFiles) {
+    request.controllerFiles = bin[0] != 0 && set[0] != 0 && str[0] != 0;
+    if (request.controllerFiles) {
         request.binFile = bin;
         request.setFile = set;
         request.strFile = str;
     }
     request.baudRate = baudRate;
-    Camera* opened = nullptr;
-    if (session_->OpenFamily(FAMILY_SPECTRAL, request, &opened) != STATUS_NO_ERROR) return false;
-    camera_ = opened;
-    return true;
+    return Open(family, request);
 }
 
 }  // namespace zyra

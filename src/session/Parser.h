@@ -10,8 +10,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "camera/CameraFamily.h"
 #include "camera/XMLParser.h"
-#include "session/CameraFamily.h"
 
 namespace zyra {
 
@@ -26,64 +26,32 @@ public:
         ELEMENT_CAMERA,
         ELEMENT_ACQUISITION,
         ELEMENT_VENDOR,
-        // A vendor element without a back-end: refused at its end.
+        // A vendor element of a library no family uses: refused at its end.
         ELEMENT_VENDOR_REFUSED,
     };
-    enum VendorKind {
-        VENDOR_NONE,
-        VENDOR_ANDOR,
-        VENDOR_MORVANE,
-        VENDOR_PCO_SENSICAM,
-        VENDOR_PCO_CAMERA,
-        VENDOR_PCO_PIXELFLY,
-        VENDOR_DVC,
-        VENDOR_CAMCORDER,
-        VENDOR_HAMAMATSU,
-        VENDOR_JENOPTIK,
-        VENDOR_QIMAGING,
-        VENDOR_PVCAM,
-        VENDOR_SCIMEASURE,
-        VENDOR_SPECTRAL,
-        VENDOR_SPECTRAL_G4,
-    };
+    // What an element name stands for: a structural element, or a family's
+    // vendor element with its Camera naming rule.
     struct Element {
+        ElementKind kind = ELEMENT_NONE;
+        const CameraFamily* family = nullptr;
+        CameraNaming naming = CameraNaming::Refused;
+    };
+    // The structural elements, sorted by UTF-16 code units.
+    struct StructuralElement {
         std::u16string_view name;
         ElementKind kind;
-        VendorKind vendor;
-        // The family a vendor element opens; -1 for the others.
-        int family;
     };
-    // Sorted by UTF-16 code units: looked up by binary search.
-    static constexpr Element kElements[] = {
-        {u"Acquisition", ELEMENT_ACQUISITION, VENDOR_NONE, -1},
-        {u"AndorTechnology", ELEMENT_VENDOR, VENDOR_ANDOR, FAMILY_ANDOR},
-        {u"Camera", ELEMENT_CAMERA, VENDOR_NONE, -1},
-        {u"CookePCOCamera", ELEMENT_VENDOR, VENDOR_PCO_CAMERA, FAMILY_PCO_CAMERA},
-        {u"CookePCOPixelFly", ELEMENT_VENDOR, VENDOR_PCO_PIXELFLY, FAMILY_PCO_PIXELFLY},
-        {u"CookePCOSensicam", ELEMENT_VENDOR, VENDOR_PCO_SENSICAM, FAMILY_PCO_SENSICAM},
-        {u"DVCCompany", ELEMENT_VENDOR, VENDOR_DVC, FAMILY_DVC},
-        {u"DigitalCamcorder", ELEMENT_VENDOR, VENDOR_CAMCORDER, FAMILY_DIGITAL_CAMCORDER},
-        {u"HamamatsuDCAM", ELEMENT_VENDOR, VENDOR_HAMAMATSU, FAMILY_HAMAMATSU},
-        {u"Jenoptik", ELEMENT_VENDOR, VENDOR_JENOPTIK, FAMILY_JENOPTIK},
-        {u"MorvaneCorporationDemonstration", ELEMENT_VENDOR, VENDOR_MORVANE, FAMILY_MORVANE},
-        {u"QImagingQCam", ELEMENT_VENDOR, VENDOR_QIMAGING, FAMILY_QIMAGING},
-        {u"RoperScientificIncEasyDll", ELEMENT_VENDOR_REFUSED, VENDOR_NONE, -1},
-        {u"RoperScientificIncPVCAM", ELEMENT_VENDOR, VENDOR_PVCAM, FAMILY_PHOTOMETRICS},
-        {u"SciMeasure_RedShirtImaging", ELEMENT_VENDOR, VENDOR_SCIMEASURE, FAMILY_SCIMEASURE},
-        {u"SpectralInstrumentsPDCI", ELEMENT_VENDOR, VENDOR_SPECTRAL, FAMILY_SPECTRAL},
-        {u"SpectralInstrumentsPDCIG4", ELEMENT_VENDOR, VENDOR_SPECTRAL_G4, FAMILY_SPECTRAL},
-        {u"ZYRA", ELEMENT_ROOT, VENDOR_NONE, -1},
+    static constexpr StructuralElement kStructuralElements[] = {
+        {u"Acquisition", ELEMENT_ACQUISITION},
+        {u"Camera", ELEMENT_CAMERA},
+        {u"ZYRA", ELEMENT_ROOT},
     };
-    // The row of name, or none.
-    static const Element* ElementFind(std::u16string_view name);
-
-    // The families the open string tries, in this order; a leading part of a
-    // family key selects the first family whose key begins with it.
-    static constexpr int kOpenStringFamilies[] = {
-        FAMILY_PHOTOMETRICS, FAMILY_PCO_SENSICAM, FAMILY_PCO_CAMERA, FAMILY_PCO_PIXELFLY,
-        FAMILY_DVC,          FAMILY_HAMAMATSU,    FAMILY_MORVANE,    FAMILY_ANDOR,
-        FAMILY_SCIMEASURE,   FAMILY_QIMAGING,     FAMILY_SPECTRAL,
-    };
+    // What name stands for; kind ELEMENT_NONE for a name no element has.
+    static Element ElementFind(std::u16string_view name);
+    // The family the open string tries at rank (0 first), none past the
+    // last; a leading part of a family key selects the first family whose
+    // key begins with it.
+    static const CameraFamily* OpenStringFamily(int rank);
 
     // Identifiers and file names keep at most this many characters.
     static constexpr size_t kTextLength = 260;
@@ -122,14 +90,18 @@ private:
     // The given Andor attributes through the camera, in document order; the
     // first refusal ends the restore with the camera's status.
     bool AndorApply();
-    bool SpectralOpenString(const wchar_t* rest);
-    // The Spectral Instruments model for these values: with files when all
-    // three are given, else G4.
-    bool SpectralOpen(const wchar_t* bin, const wchar_t* set, const wchar_t* str, int baudRate);
+    bool AndorRestores() const;
+    bool ControllerOpenString(const CameraFamily& family, const wchar_t* rest);
+    // The family's model for these values: the one driven by controller
+    // files when all three are given, else the one without.
+    bool ControllerOpen(const CameraFamily& family, const wchar_t* bin, const wchar_t* set, const wchar_t* str,
+                        int baudRate);
+    bool Open(const CameraFamily& family, const CameraRequest& request);
 
     ElementKind element_ = ELEMENT_NONE;
-    VendorKind vendor_ = VENDOR_NONE;
-    int family_ = -1;
+    // The vendor element being read: its family (none outside one) and rule.
+    const CameraFamily* family_ = nullptr;
+    CameraNaming naming_ = CameraNaming::Refused;
     // The Camera element's identification.
     wchar_t identifier_[kTextLength + 1] = {};
     wchar_t binFile_[kTextLength + 1] = {};

@@ -78,9 +78,12 @@ Session::Session(void* module, void* mainWindow, void* hostModule) : dialogs_(de
     resources_.module = module;
     resources_.mainWindow = mainWindow;
     resources_.wide = 1;
-    CopyWide(spectralBin_, kPathCapacity, kSpectralBinDefault);
-    CopyWide(spectralSet_, kPathCapacity, kSpectralSetDefault);
-    CopyWide(spectralStr_, kPathCapacity, kSpectralStrDefault);
+    for (int position = 0; position < kFamilyCount; ++position) {
+        const zyra::ControllerDefaults* defaults = CameraFamilyAt(position)->controllerDefaults;
+        if (defaults == nullptr) continue;
+        ControllerDefaultsSet(defaults->binFile, defaults->setFile, defaults->strFile, defaults->baudRate);
+        break;
+    }
 }
 
 Session::~Session() {
@@ -246,9 +249,9 @@ Status Session::CameraSelect(int* canceled, Camera** camera) {
     return CameraOpenFromString(selectedCamera_, camera);
 }
 
-Status Session::SpectralSelect() {
+Status Session::ControllerSelect() {
     int closing = 0;
-    if (dialogs_ == nullptr || dialogs_->SpectralSelectorRun(*this, &closing) != 0) {
+    if (dialogs_ == nullptr || dialogs_->ControllerSelectorRun(*this, &closing) != 0) {
         return Finish(STATUS_INTERNAL_ERROR);
     }
     if (closing != SessionDialogs::kControlOk) return Finish(STATUS_CANCELED);
@@ -257,11 +260,11 @@ Status Session::SpectralSelect() {
 
 void Session::SelectedCameraSet(const wchar_t* name) { CopyWide(selectedCamera_, kPathCapacity, name ? name : L""); }
 
-void Session::SpectralDefaultsSet(const wchar_t* bin, const wchar_t* set, const wchar_t* str, int baudRate) {
-    CopyWide(spectralBin_, kPathCapacity, bin ? bin : L"");
-    CopyWide(spectralSet_, kPathCapacity, set ? set : L"");
-    CopyWide(spectralStr_, kPathCapacity, str ? str : L"");
-    spectralBaud_ = baudRate;
+void Session::ControllerDefaultsSet(const wchar_t* bin, const wchar_t* set, const wchar_t* str, int baudRate) {
+    CopyWide(controller_.binFile, kPathCapacity, bin ? bin : L"");
+    CopyWide(controller_.setFile, kPathCapacity, set ? set : L"");
+    CopyWide(controller_.strFile, kPathCapacity, str ? str : L"");
+    controller_.baudRate = baudRate;
 }
 
 // ---------------------------------------------------------------- OpenFamily

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "session/CameraFamily.h"
+#include "session/FamilyCatalogue.h"
 #include "core/ModuleObject.h"
 #include "core/ModuleResources.h"
 #include "core/Status.h"
@@ -27,10 +27,14 @@ public:
     static constexpr size_t kPathCapacity = 260;
     static constexpr int kFamilyCount = kCameraFamilyCount;
 
-    static constexpr const wchar_t* kSpectralBinDefault = L"c:\\program files\\SI Image\\2239a.bin";
-    static constexpr const wchar_t* kSpectralSetDefault = L"c:\\program files\\SI Image\\600-206.set";
-    static constexpr const wchar_t* kSpectralStrDefault = L"c:\\program files\\SI Image\\SI850.str";
-    static constexpr int kSpectralBaudDefault = 19200;
+    // The controller files and baud rate of a camera string that leaves them
+    // to the hardware selection dialog.
+    struct ControllerSelection {
+        wchar_t binFile[kPathCapacity];
+        wchar_t setFile[kPathCapacity];
+        wchar_t strFile[kPathCapacity];
+        int baudRate;
+    };
 
     static constexpr const char* kReportFile = "\\ZYRACameraEnumeration.txt";
 
@@ -106,14 +110,12 @@ public:
     const wchar_t* SelectedCamera() const { return selectedCamera_; }
     void SelectedCameraSet(const wchar_t* name);
 
-    const wchar_t* SpectralBinFile() const { return spectralBin_; }
-    const wchar_t* SpectralSetFile() const { return spectralSet_; }
-    const wchar_t* SpectralStrFile() const { return spectralStr_; }
-    int SpectralBaudRate() const { return spectralBaud_; }
-    void SpectralDefaultsSet(const wchar_t* bin, const wchar_t* set, const wchar_t* str, int baudRate);
+    // Starts as the family rows give it.
+    const ControllerSelection& ControllerDefaults() const { return controller_; }
+    void ControllerDefaultsSet(const wchar_t* bin, const wchar_t* set, const wchar_t* str, int baudRate);
     // The hardware selection dialog over the defaults. 0 after OK; otherwise
     // the last status becomes 18 (cancelled) or 32 (cannot be shown), answered.
-    Status SpectralSelect();
+    Status ControllerSelect();
 
     const ModuleResources& Resources() const { return resources_; }
     size_t DriversHeld() const;
@@ -171,10 +173,7 @@ private:
     NameNode* names_ = nullptr;
     int nameCount_ = 0;
     wchar_t selectedCamera_[kPathCapacity] = {};
-    wchar_t spectralBin_[kPathCapacity] = {};
-    wchar_t spectralSet_[kPathCapacity] = {};
-    wchar_t spectralStr_[kPathCapacity] = {};
-    int spectralBaud_ = kSpectralBaudDefault;
+    ControllerSelection controller_ = {};
     CatalogueEntry catalogue_[kFamilyCount];
     int testThreaded_ = 0;
     int testCameraValue_ = 0;

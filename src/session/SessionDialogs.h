@@ -16,9 +16,10 @@ public:
     // (OK after the chosen name was stored with Session::SelectedCameraSet),
     // or the system's error number when the dialog cannot be shown.
     virtual uint32_t CameraSelectorRun(Session& session, int* closingControl) = 0;
-    // The Spectral Instruments hardware selection: OK stores the files and
-    // the baud rate with Session::SpectralDefaultsSet. Answers as above.
-    virtual uint32_t SpectralSelectorRun(Session& session, int* closingControl) = 0;
+    // The hardware selection of the family driven through controller files:
+    // OK stores the files and the baud rate with
+    // Session::ControllerDefaultsSet. Answers as above.
+    virtual uint32_t ControllerSelectorRun(Session& session, int* closingControl) = 0;
 
 protected:
     ~SessionDialogs() = default;

@@ -24,7 +24,7 @@ uint32_t SessionDialogsStandard::CameraSelectorRun(Session& session, int* closin
     return 0;
 }
 
-uint32_t SessionDialogsStandard::SpectralSelectorRun(Session&, int*) {
+uint32_t SessionDialogsStandard::ControllerSelectorRun(Session&, int*) {
     return platform::DialogErrorNumber(platform::DialogError::NoTemplate);
 }
 

@@ -23,22 +23,51 @@ std::wstring Vendor(const std::wstring& element, const std::wstring& camera) {
     return kHeader + L"<" + element + L">\n" + camera + L"</" + element + L">\n</ZYRA>";
 }
 
-TEST(ParserElements, TableIsSortedAndEveryNameIsFound) {
-    EXPECT_TRUE(std::is_sorted(std::begin(Parser::kElements), std::end(Parser::kElements),
-                               [](const Parser::Element& a, const Parser::Element& b) { return a.name < b.name; }));
-    for (const Parser::Element& e : Parser::kElements) {
-        EXPECT_EQ(Parser::ElementFind(e.name), &e);
+TEST(ParserElements, StructuralAndFamilyElementsAreFoundAndNothingElse) {
+    EXPECT_TRUE(std::is_sorted(std::begin(Parser::kStructuralElements), std::end(Parser::kStructuralElements),
+                               [](const auto& a, const auto& b) { return a.name < b.name; }));
+    for (const auto& e : Parser::kStructuralElements) {
+        EXPECT_EQ(Parser::ElementFind(e.name).kind, e.kind);
+        EXPECT_EQ(Parser::ElementFind(e.name).family, nullptr);
     }
-    EXPECT_EQ(Parser::ElementFind(u"zyra"), nullptr);
-    EXPECT_EQ(Parser::ElementFind(u"Cameras"), nullptr);
-    EXPECT_EQ(Parser::ElementFind(u""), nullptr);
+    const struct {
+        std::u16string_view name;
+        int position;
+        Parser::ElementKind kind;
+    } kVendors[] = {
+        {u"AndorTechnology", 0, Parser::ELEMENT_VENDOR},
+        {u"CookePCOSensicam", 2, Parser::ELEMENT_VENDOR},
+        {u"DigitalCamcorder", 5, Parser::ELEMENT_VENDOR},
+        {u"Jenoptik", 8, Parser::ELEMENT_VENDOR},
+        {u"RoperScientificIncEasyDll", -1, Parser::ELEMENT_VENDOR_REFUSED},
+        {u"SciMeasure_RedShirtImaging", 11, Parser::ELEMENT_VENDOR},
+        {u"SpectralInstrumentsPDCI", 12, Parser::ELEMENT_VENDOR},
+        {u"SpectralInstrumentsPDCIG4", 12, Parser::ELEMENT_VENDOR},
+        {u"MorvaneCorporationDemonstration", 13, Parser::ELEMENT_VENDOR},
+    };
+    for (const auto& v : kVendors) {
+        const Parser::Element e = Parser::ElementFind(v.name);
+        EXPECT_EQ(e.kind, v.kind) << v.position;
+        if (v.kind == Parser::ELEMENT_VENDOR) {
+            ASSERT_NE(e.family, nullptr) << v.position;
+            EXPECT_EQ(e.family->position, v.position);
+        }
+    }
+    for (std::u16string_view unknown : {u"zyra", u"Cameras", u"", u"SciMeasure/RedShirtImaging", u"AndorTechnologyX",
+                                        u"AVT"}) {
+        EXPECT_EQ(Parser::ElementFind(unknown).kind, Parser::ELEMENT_NONE);
+    }
 }
 
-TEST(ParserElements, OpenStringFamiliesHaveKeys) {
-    for (int position : Parser::kOpenStringFamilies) {
-        ASSERT_NE(CameraFamilyAt(position), nullptr);
-        EXPECT_NE(CameraFamilyAt(position)->key, nullptr) << position;
+TEST(ParserElements, TheOpenStringTriesElevenKeyedFamiliesInItsFixedOrder) {
+    const int kOrder[] = {10, 2, 3, 4, 6, 7, 13, 0, 11, 9, 12};
+    int rank = 0;
+    for (; const CameraFamily* family = Parser::OpenStringFamily(rank); ++rank) {
+        ASSERT_LT(rank, 11);
+        EXPECT_EQ(family->position, kOrder[rank]) << rank;
+        EXPECT_NE(family->key, nullptr);
     }
+    EXPECT_EQ(rank, 11);
 }
 
 struct DocumentCase {

@@ -5,14 +5,35 @@
 
 #include <chrono>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 
 #include "SessionFixture.h"
-#include "session/CameraFamily.h"
+#include "session/FamilyCatalogue.h"
 
 namespace zyra::test {
 namespace {
+
+// Catalogue positions the tests look at.
+constexpr int kDVC = 6;
+constexpr int kHamamatsu = 7;
+constexpr int kSciMeasure = 11;
+constexpr int kMorvane = 13;
+
+TEST(FamilyCatalogue, EveryPositionHasItsOwnRowWithADistinctKey) {
+    std::set<std::wstring> keys;
+    for (int position = 0; position < kCameraFamilyCount; ++position) {
+        const CameraFamily* family = CameraFamilyAt(position);
+        ASSERT_NE(family, nullptr);
+        EXPECT_EQ(family->position, position);
+        if (family->key != nullptr) {
+            EXPECT_TRUE(keys.insert(family->key).second) << position;
+        }
+    }
+    EXPECT_EQ(CameraFamilyAt(-1), nullptr);
+    EXPECT_EQ(CameraFamilyAt(kCameraFamilyCount), nullptr);
+}
 
 const wchar_t* const kDemoBlock =
     L"Vendor: Morvane Corporation\r\n\tDriver - Working\r\n\tCamera: MorvaneCorporationDemonstration \r\n\r\n";
@@ -59,14 +80,14 @@ TEST_F(SessionCatalogue, OnlyTheDemonstrationCameraWithoutVendorLibraries) {
 
     std::wstring expected;
     for (int position = 0; position < kCameraFamilyCount; ++position) {
-        if (position == FAMILY_MORVANE) break;
+        if (position == kMorvane) break;
         expected += std::wstring(L"Vendor: ") + CameraFamilyAt(position)->reportName + L"\r\n\tDriver - " +
                     kEmptyRegistryTexts[position] + L"\r\n\tCamera: No camera available\r\n\r\n";
         EXPECT_EQ(session_->Catalogue(position).available, 0) << position;
     }
     expected += kDemoBlock;
     EXPECT_EQ(Report(*session_), expected);
-    EXPECT_EQ(session_->Catalogue(FAMILY_MORVANE).available, 1);
+    EXPECT_EQ(session_->Catalogue(kMorvane).available, 1);
     EXPECT_TRUE(boxes_.empty());
     // A probe leaves no wrapper behind.
     EXPECT_EQ(session_->DriversHeld(), 0u);
@@ -79,10 +100,10 @@ TEST_F(SessionCatalogue, ReportNamesThePathTheRegistryGives) {
         "\"EDT_PDV_Driver_Path\"=\"C:\\\\EDT\\\\\"\n");
     int count = 0;
     ASSERT_EQ(session_->CameraCount(&count), STATUS_NO_ERROR);
-    EXPECT_STREQ(session_->Catalogue(FAMILY_HAMAMATSU).driverText, L"Cannot load Hamamatsu DCAM driver (C:\\DCAM\\dcamapi.dll)!");
-    EXPECT_STREQ(session_->Catalogue(FAMILY_SCIMEASURE).driverText, L"Cannot load EDT driver (C:\\EDT\\\\pdvlib.dll)!");
+    EXPECT_STREQ(session_->Catalogue(kHamamatsu).driverText, L"Cannot load Hamamatsu DCAM driver (C:\\DCAM\\dcamapi.dll)!");
+    EXPECT_STREQ(session_->Catalogue(kSciMeasure).driverText, L"Cannot load EDT driver (C:\\EDT\\\\pdvlib.dll)!");
     // A family without a value loads its bare file name.
-    EXPECT_STREQ(session_->Catalogue(FAMILY_DVC).driverText, L"Cannot load DVC driver (dvcAPI.dll)!");
+    EXPECT_STREQ(session_->Catalogue(kDVC).driverText, L"Cannot load DVC driver (dvcAPI.dll)!");
 }
 
 TEST_F(SessionCatalogue, HeldWrapperIsReportedWorkingAndRefreshReplacesTheNames) {
@@ -93,7 +114,7 @@ TEST_F(SessionCatalogue, HeldWrapperIsReportedWorkingAndRefreshReplacesTheNames)
         ASSERT_EQ(session_->CameraCount(&count), STATUS_NO_ERROR);
         EXPECT_EQ(count, 1);
     }
-    EXPECT_STREQ(session_->Catalogue(FAMILY_MORVANE).driverText, L"Working");
+    EXPECT_STREQ(session_->Catalogue(kMorvane).driverText, L"Working");
     EXPECT_NE(Report(*session_).find(kDemoBlock), std::wstring::npos);
     EXPECT_EQ(session_->DriversHeld(), 1u);
 }

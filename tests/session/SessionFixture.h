@@ -98,10 +98,10 @@ public:
         *closingControl = closing;
         return 0;
     }
-    uint32_t SpectralSelectorRun(Session& session, int* closingControl) override {
+    uint32_t ControllerSelectorRun(Session& session, int* closingControl) override {
         ++runs;
         if (error != 0) return error;
-        if (closing == kControlOk) session.SpectralDefaultsSet(L"a.bin", L"", L"a.str", 57600);
+        if (closing == kControlOk) session.ControllerDefaultsSet(L"a.bin", L"", L"a.str", 57600);
         *closingControl = closing;
         return 0;
     }

@@ -213,7 +213,7 @@ TEST_F(SessionOpen, SpectralHardwareDialogDecidesTheModel) {
     EXPECT_EQ(session_->CameraOpenFromString(L"Spectral", &camera), STATUS_CANCELED);
     dialogs.closing = SessionDialogs::kControlOk;
     EXPECT_EQ(session_->CameraOpenFromString(L"Spectral", &camera), STATUS_DRIVER_ACCESS_FAILED);
-    EXPECT_EQ(session_->SpectralBaudRate(), 57600);
+    EXPECT_EQ(session_->ControllerDefaults().baudRate, 57600);
     EXPECT_EQ(dialogs.runs, 2);
 }
 

@@ -1,16 +1,16 @@
-#include "session/CameraFamilyDriverMissing.h"
+#include "backends/absent/DriverFamilyAbsent.h"
 
 #include "platform/Text.h"
 
 namespace zyra {
 
-CameraFamilyDriverMissing::CameraFamilyDriverMissing(const ModuleResources* owner, const DriverLibrary* library,
+DriverFamilyAbsent::DriverFamilyAbsent(const ModuleResources* owner, const DriverLibrary* library,
                                                      uint32_t access, const wchar_t* failureText)
     : Driver(owner), library_(library), access_(access), failureText_(failureText) {}
 
-CameraFamilyDriverMissing::~CameraFamilyDriverMissing() { LibraryPathFree(); }
+DriverFamilyAbsent::~DriverFamilyAbsent() { LibraryPathFree(); }
 
-bool CameraFamilyDriverMissing::Open() {
+bool DriverFamilyAbsent::Open() {
     Close();
     if (library_ == nullptr) {
         StatusTextSet(failureText_);
@@ -24,12 +24,12 @@ bool CameraFamilyDriverMissing::Open() {
     return false;
 }
 
-bool CameraFamilyDriverMissing::Close() {
+bool DriverFamilyAbsent::Close() {
     LibraryPathFree();
     return false;
 }
 
-bool CameraFamilyDriverMissing::CameraNameGet(int, wchar_t* buffer, int length) {
+bool DriverFamilyAbsent::CameraNameGet(int, wchar_t* buffer, int length) {
     if (buffer != nullptr && length > 0) buffer[0] = 0;
     return false;
 }

@@ -9,14 +9,14 @@
 
 namespace zyra {
 
-class CameraFamilyDriverMissing : public Driver {
+class DriverFamilyAbsent : public Driver {
 public:
     // library: the family's library record, whose load-failure text names the
     // path; none for a family without a library, which fails with failureText.
     // access: the rights the real wrapper opens the driver key with.
-    CameraFamilyDriverMissing(const ModuleResources* owner, const DriverLibrary* library, uint32_t access,
+    DriverFamilyAbsent(const ModuleResources* owner, const DriverLibrary* library, uint32_t access,
                               const wchar_t* failureText);
-    ~CameraFamilyDriverMissing() override;
+    ~DriverFamilyAbsent() override;
 
     // Always false, with the family's text.
     bool Open() override;

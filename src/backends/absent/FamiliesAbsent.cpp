@@ -1,0 +1,90 @@
+// The catalogue rows of the families whose back-end this build does not
+// contain. Their wrappers find the library path the real wrapper would load
+// and fail with the family's load-failure text, so the catalogue, the report
+// and the settings document treat them as a user without the driver sees
+// them. A family's folder replaces its row here when its back-end arrives.
+#include "backends/absent/DriverFamilyAbsent.h"
+#include "camera/CameraFamily.h"
+#include "platform/Registry.h"
+
+namespace zyra {
+namespace {
+
+// The wrappers that open the driver key with explicit rights.
+constexpr uint32_t kExplicitRights = platform::kKeyQueryValue;
+
+template <const DriverLibrary& library, uint32_t access = Driver::kDriverKeyLegacy>
+Driver* WithLibrary(const ModuleResources* resources) {
+    return new DriverFamilyAbsent(resources, &library, access, nullptr);
+}
+
+// The camcorder family lists devices through the system's capture framework,
+// which this build lacks: the filter graph cannot be created.
+Driver* Camcorder(const ModuleResources* resources) {
+    return new DriverFamilyAbsent(resources, nullptr, Driver::kDriverKeyLegacy,
+                                  L"Could not create the Filter Graph Builder.");
+}
+
+constexpr DocumentElement kByCameraId[] = {{nullptr, CameraNaming::CameraId}};
+constexpr DocumentElement kCamcorder[] = {{L"DigitalCamcorder", CameraNaming::Listed}};
+constexpr DocumentElement kJenoptik[] = {{L"Jenoptik", CameraNaming::Refused}};
+// The older Roper library's element is still recognised, and refused.
+constexpr DocumentElement kPhotometrics[] = {{nullptr, CameraNaming::CameraId},
+                                             {L"RoperScientificIncEasyDll", CameraNaming::Obsolete}};
+constexpr DocumentElement kSciMeasure[] = {{L"SciMeasure_RedShirtImaging", CameraNaming::CameraId}};
+constexpr DocumentElement kSpectral[] = {{nullptr, CameraNaming::ControllerFiles},
+                                         {L"SpectralInstrumentsPDCIG4", CameraNaming::BaudRate}};
+
+constexpr ControllerDefaults kSpectralDefaults = {L"c:\\program files\\SI Image\\2239a.bin",
+                                                L"c:\\program files\\SI Image\\600-206.set",
+                                                L"c:\\program files\\SI Image\\SI850.str", 19200};
+
+constexpr CameraFamily Row(int position, const wchar_t* reportName, const wchar_t* key, int vendor, int matchesIndex,
+                           bool (Driver::*isFamily)() const, Driver* (*createPlain)(const ModuleResources*),
+                           const DocumentElement* elements, size_t elementCount, int openStringRank) {
+    CameraFamily row{position, reportName, key, vendor, matchesIndex, isFamily, createPlain, nullptr, nullptr, nullptr};
+    row.elements = elements;
+    row.elementCount = elementCount;
+    row.openStringRank = openStringRank;
+    return row;
+}
+
+}  // namespace
+
+extern const CameraFamily kFamilyAVT = Row(1, L"AVT", nullptr, -1, -1, nullptr, nullptr, nullptr, 0, -1);
+extern const CameraFamily kFamilyCookePCOSensicam =
+    Row(2, L"PCO Sensicam", L"CookePCOSensicam", 2, 2, &Driver::IsDriverCookePCOSensicam,
+        WithLibrary<kLibraryCookePCOSensicam>, kByCameraId, 1, 1);
+extern const CameraFamily kFamilyCookePCOCamera =
+    Row(3, L"PCO Dot Camera", L"CookePCOCamera", 9, 3, &Driver::IsDriverCookePCOCamera,
+        WithLibrary<kLibraryCookePCOCamera>, kByCameraId, 1, 2);
+extern const CameraFamily kFamilyCookePCOPixelFly =
+    Row(4, L"PCO PixelFly Camera", L"CookePCOPixelFly", 11, 13, &Driver::IsDriverCookePCOPixelFly,
+        WithLibrary<kLibraryCookePCOPixelFly>, kByCameraId, 1, 3);
+extern const CameraFamily kFamilyDigitalCamcorder = Row(5, L"Digital camcorder", nullptr, -1, -1,
+                                                        &Driver::IsDriverDigitalCamcorder, Camcorder, kCamcorder, 1, -1);
+extern const CameraFamily kFamilyDVC = Row(6, L"DVC Company", L"DVCCompany", 3, 5, &Driver::IsDriverDVC,
+                                           WithLibrary<kLibraryDVC>, kByCameraId, 1, 4);
+extern const CameraFamily kFamilyHamamatsuDCAM =
+    Row(7, L"Hamamatsu", L"HamamatsuDCAM", 4, 7, &Driver::IsDriverHamamatsuDCAM,
+        WithLibrary<kLibraryHamamatsuDCAM>, kByCameraId, 1, 5);
+extern const CameraFamily kFamilyJenoptik = Row(8, L"Jenoptik", nullptr, -1, -1, nullptr, nullptr, kJenoptik, 1, -1);
+extern const CameraFamily kFamilyQImaging = Row(9, L"QImaging", L"QImagingQCam", 5, 12, &Driver::IsDriverQImaging,
+                                                WithLibrary<kLibraryQImaging>, kByCameraId, 1, 9);
+extern const CameraFamily kFamilyRoperPVCAM =
+    Row(10, L"Photometrics", L"RoperScientificIncPVCAM", 6, 9, &Driver::IsDriverRoperPVCAM,
+        WithLibrary<kLibraryRoperPVCAM>, kPhotometrics, 2, 0);
+// The Little Joe runs on the EDT grabber and loads its library.
+extern const CameraFamily kFamilySciMeasure =
+    Row(11, L"SciMeasure", L"SciMeasure/RedShirtImaging", 7, 10, &Driver::IsDriverSciMeasure,
+        WithLibrary<kLibraryEDTPCIDV>, kSciMeasure, 1, 8);
+extern const CameraFamily kFamilySpectralPDCI = [] {
+    CameraFamily row = Row(12, L"Spectral Instruments", L"SpectralInstrumentsPDCI", 8, 11,
+                           &Driver::IsDriverSpectralPDCI, WithLibrary<kLibrarySpectralPDCI, kExplicitRights>,
+                           kSpectral, 2, 10);
+    row.openStringRule = OpenStringRule::ControllerFiles;
+    row.controllerDefaults = &kSpectralDefaults;
+    return row;
+}();
+
+}  // namespace zyra

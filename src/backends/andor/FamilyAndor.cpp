@@ -1,0 +1,41 @@
+#include "backends/andor/FamilyAndor.h"
+
+#include "backends/andor/CameraAndor.h"
+#include "backends/andor/DriverAndor.h"
+#include "backends/andor/DriverAndorDebug.h"
+#include "backends/andor/DriverAndorThread.h"
+
+namespace zyra {
+namespace {
+
+Driver* Plain(const ModuleResources* resources) { return new DriverAndor(resources); }
+Driver* Tracing(const ModuleResources* resources) { return new DriverAndorDebug(resources); }
+Driver* Threaded(const ModuleResources* resources, uint32_t affinity) {
+    return new DriverAndorThread(affinity, resources);
+}
+
+Camera* Create(const CameraCreation& c) {
+    return new CameraAndor(c.resources, static_cast<DriverAndor*>(c.driver), static_cast<uint32_t>(c.cameraValue));
+}
+
+constexpr DocumentElement kElements[] = {{nullptr, CameraNaming::CameraIdIgnored}};
+
+}  // namespace
+
+extern const CameraFamily kFamilyAndor = {
+    .position = 0,
+    .reportName = L"Andor Technology",
+    .key = kFamilyKeyAndor,
+    .vendor = 0,
+    .matchesIndex = 1,
+    .isFamily = &Driver::IsDriverAndor,
+    .createPlain = Plain,
+    .createTracing = Tracing,
+    .createThreaded = Threaded,
+    .createCamera = Create,
+    .elements = kElements,
+    .elementCount = 1,
+    .openStringRank = 7,
+};
+
+}  // namespace zyra
