@@ -9,11 +9,11 @@
 #include <iterator>
 
 #include "backends/andor/DriverAndor.h"
+#include "backends/andor/FamilyAndor.h"
 #include "backends/andor/ReadoutAndorContinuous.h"
 #include "backends/andor/ReadoutAndorContinuousLast.h"
 #include "backends/andor/ReadoutAndorSequence.h"
 #include "camera/SettingsDocumentWriter.h"
-#include "dialogs/DialogImaging.h"
 #include "core/GuardedBuffer.h"
 #include "platform/Clock.h"
 #include "platform/SystemError.h"
@@ -173,7 +173,7 @@ int CameraAndor::TagCount() { return static_cast<int>(std::size(kTags)); }
 const wchar_t* CameraAndor::TagName(int index) { return index >= 0 && index < TagCount() ? kTags[index].name : nullptr; }
 
 CameraAndor::CameraAndor(const ModuleResources* module, DriverAndor* driver, uint32_t affinityMask)
-    : Camera(module, affinityMask), driver_(driver) {
+    : FamilyCamera(module, affinityMask, kFamilyAndor, driver) {
     setPoint_ = -1000.0;
 }
 
@@ -385,30 +385,10 @@ void CameraAndor::CameraClose() {
     trackCount_ = trackCapacity_ = trackGap_ = 0;
 }
 
-bool CameraAndor::CameraMatches(int vendorIndex, const wchar_t*) {
-    return vendorIndex == 1 && State() != CAMERA_CLOSED;
-}
-
-void CameraAndor::CameraGetName(wchar_t* text, size_t capacity) { platform::CopyWide(text, capacity, kFamilyKey); }
-
-bool CameraAndor::CameraIsVendor(int vendor) { return vendor == 0; }
-
 Status CameraAndor::DialogCamera(int* canceled) {
     // Not shown is not a choice the user made: canceled, with the reason.
     *canceled = 1;
     return Refuse(STATUS_INTERNAL_ERROR, L"No dialog can be shown here: the Andor settings dialog is not available.");
-}
-
-Status CameraAndor::DialogImage(int* canceled) {
-    wchar_t detail[kDetailCapacity];
-    const Status status = DialogImaging::Show(*this, canceled, detail, kDetailCapacity);
-    return status == STATUS_NO_ERROR ? status : Refuse(status, detail);
-}
-
-Status CameraAndor::DeviceErrorText(wchar_t* text, size_t capacity) {
-    if (text == nullptr || capacity == 0) return STATUS_INVALID_PARAMETER;
-    driver_->MessageGet(text, static_cast<int>(std::min<size_t>(capacity, INT_MAX)));
-    return STATUS_NO_ERROR;
 }
 
 Status CameraAndor::SettingsApplyDefaults() {
@@ -987,8 +967,6 @@ Status CameraAndor::TriggerSet(int mode) {
     return TimingRefresh();
 }
 
-Status CameraAndor::TriggerGet(int* mode) { return CommonTriggerGet(mode); }
-
 bool CameraAndor::ShutterModeAvailable(int mode) { return mode == 0 || mode == 3 || mode == 4; }
 
 Status CameraAndor::ShutterApply(int ttl, int mode, int closing) {
@@ -1466,12 +1444,6 @@ Status CameraAndor::AcquisitionPoll() {
         StateSet(CAMERA_STOPPED);
     }
     return status;
-}
-
-Status CameraAndor::AcquisitionFramesAvailable(int* frames) { return CommonAcquisitionFramesAvailable(frames); }
-
-Status CameraAndor::AcquisitionGetFrames(int frames, int, uint16_t* destination, uint32_t* elapsed, int* copied) {
-    return CommonAcquisitionGetFrames(frames, destination, elapsed, copied);
 }
 
 Status CameraAndor::AcquisitionGetSize(int, int* bytes, int* x, int* y) {

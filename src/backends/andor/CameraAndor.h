@@ -11,13 +11,14 @@
 #include "backends/andor/AndorApi.h"
 #include "backends/andor/AndorConfiguration.h"
 #include "backends/andor/SettingsCameraAndor.h"
+#include "backends/FamilyCamera.h"
 #include "camera/Camera.h"
 
 namespace zyra {
 
 class DriverAndor;
 
-class CameraAndor : public Camera {
+class CameraAndor : public FamilyCamera<DriverAndor> {
 public:
     static constexpr int kListIndex = 5000;  // a "Name" tag's index for the whole list
     static constexpr int kPhotonCountingLimit = 65535;
@@ -46,12 +47,7 @@ public:
     // --- Identity and life cycle -------------------------------------------------
     Status CameraOpen() override;
     void CameraClose() override;
-    bool CameraMatches(int vendorIndex, const wchar_t* identifier) override;
-    void CameraGetName(wchar_t* text, size_t capacity) override;
-    bool CameraIsVendor(int vendor) override;
     Status DialogCamera(int* canceled) override;
-    Status DialogImage(int* canceled) override;
-    Status DeviceErrorText(wchar_t* text, size_t capacity) override;
     SettingsCamera* SettingsGetTable() override;
 
     // --- Settings ----------------------------------------------------------------------
@@ -107,7 +103,6 @@ public:
 
     // --- Trigger and shutter -------------------------------------------------------------
     Status TriggerSet(int mode) override;
-    Status TriggerGet(int* mode) override;
     bool TriggerModeAvailable(int mode) override;
     Status ShutterSet(int mode) override;
     Status ShutterGet(int* mode) override;
@@ -123,9 +118,7 @@ public:
     Status AcquisitionAbort() override;
     // Aborts an SDK acquisition still running, so the next begin finds it idle.
     Status AcquisitionEnd() override;
-    Status AcquisitionGetFrames(int frames, int roi, uint16_t* destination, uint32_t* elapsed, int* copied) override;
     Status AcquisitionGetSize(int roi, int* bytes, int* x, int* y) override;
-    Status AcquisitionFramesAvailable(int* frames) override;
     Status AcquisitionPoll() override;
     Status BufferAllocateSequence(int frames) override;
     Status BufferAllocateContinuous() override;
@@ -305,7 +298,6 @@ private:
     Status GetVerticalSpeedName(const wchar_t* input, wchar_t* value, size_t capacity);
     Status ParseInteger(const wchar_t* text, const wchar_t* tag, int* value);
 
-    DriverAndor* driver_;
     SettingsCameraAndor settings_;
     AndorCapabilities capabilities_{};
     AndorConfiguration configuration_;

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "backends/morvane/DriverMorvaneDemo.h"
+#include "backends/morvane/FamilyMorvaneDemo.h"
 #include "backends/morvane/ReadoutMorvaneDemo.h"
 #include "camera/SettingsDocumentWriter.h"
-#include "dialogs/DialogImaging.h"
 #include "platform/Text.h"
 
 namespace zyra {
@@ -14,7 +14,7 @@ namespace {
 
 using W = SettingsDocumentWriter;
 
-constexpr const wchar_t* kFamilyKey = DriverMorvaneDemo::kFamilyKey;
+constexpr const wchar_t* kFamilyKey = kFamilyKeyMorvaneDemo;
 constexpr size_t kFamilyKeyLength = std::char_traits<wchar_t>::length(kFamilyKey);
 
 // The longest escape ("&quot;") replaces one character by six.
@@ -56,7 +56,7 @@ void EscapeAttributeValue(const wchar_t* text, wchar_t* out, size_t capacity) {
 
 CameraMorvaneDemo::CameraMorvaneDemo(const ModuleResources* module, DriverMorvaneDemo* driver,
                                      const wchar_t* identifier)
-    : Camera(module, 0), driver_(driver) {
+    : FamilyCamera(module, 0, kFamilyMorvaneDemo, driver) {
     platform::CopyWide(identifier_, kIdentifierLength + 1, identifier != nullptr ? identifier : L"");
     transientBufferCount_ = 1;
 }
@@ -79,23 +79,9 @@ void CameraMorvaneDemo::CameraClose() {
     StateSet(CAMERA_CLOSED);
 }
 
-bool CameraMorvaneDemo::CameraMatches(int vendorIndex, const wchar_t*) {
-    return vendorIndex == 0 && State() != CAMERA_CLOSED;
-}
-
-void CameraMorvaneDemo::CameraGetName(wchar_t* text, size_t capacity) { platform::CopyWide(text, capacity, kFamilyKey); }
-
-bool CameraMorvaneDemo::CameraIsVendor(int vendor) { return vendor == 1; }
-
 Status CameraMorvaneDemo::DialogCamera(int* canceled) {
     *canceled = 0;
     return STATUS_NO_ERROR;
-}
-
-Status CameraMorvaneDemo::DialogImage(int* canceled) {
-    wchar_t detail[kDetailCapacity];
-    const Status status = DialogImaging::Show(*this, canceled, detail, kDetailCapacity);
-    return status == STATUS_NO_ERROR ? status : Refuse(status, detail);
 }
 
 Status CameraMorvaneDemo::DeviceErrorText(wchar_t* text, size_t capacity) {
@@ -150,12 +136,6 @@ Status CameraMorvaneDemo::TemperatureGet(double* temperature, bool* locked, bool
     return STATUS_NO_ERROR;
 }
 
-Status CameraMorvaneDemo::TemperatureSetSetpoint(double setPoint) { return CommonTemperatureSetSetpoint(setPoint); }
-
-Status CameraMorvaneDemo::TemperatureGetSetpoint(double* setPoint, double* minimum, double* maximum, bool* range) {
-    return CommonTemperatureGetSetpoint(setPoint, minimum, maximum, range);
-}
-
 // --- Geometry --------------------------------------------------------------------------------
 
 Status CameraMorvaneDemo::ROIClear() {
@@ -165,8 +145,6 @@ Status CameraMorvaneDemo::ROIClear() {
     roiY2_ = kSensorHeight - 1;
     return STATUS_NO_ERROR;
 }
-
-Status CameraMorvaneDemo::ROISet(int x1, int y1, int x2, int y2) { return CommonROISet(x1, y1, x2, y2); }
 
 Status CameraMorvaneDemo::ROICheck(int x1, int y1, int x2, int y2, bool* valid) {
     return CommonROICheck(x1, y1, x2, y2, kSensorWidth, kSensorHeight, valid);
@@ -179,8 +157,6 @@ Status CameraMorvaneDemo::BinningXAvailable(int binning, bool* valid) {
 
 Status CameraMorvaneDemo::BinningYAvailable(int binning, bool* valid) { return BinningXAvailable(binning, valid); }
 
-Status CameraMorvaneDemo::BinningSet(int x, int y) { return CommonBinningSet(x, y); }
-
 Status CameraMorvaneDemo::ROIGetCount(int* count) {
     *count = 1;
     return STATUS_NO_ERROR;
@@ -191,16 +167,6 @@ Status CameraMorvaneDemo::SensorGetParameters(int* width, int* height, int* pixe
     *height = kSensorHeight;
     *pixelDepth = kPixelDepth;
     return STATUS_NO_ERROR;
-}
-
-// --- Exposure ----------------------------------------------------------------------------------
-
-Status CameraMorvaneDemo::ExposureTimeGet(double* seconds) { return CommonExposureTimeGet(seconds); }
-
-Status CameraMorvaneDemo::ExposureTimeSet(double seconds) { return CommonExposureTimeSet(seconds); }
-
-Status CameraMorvaneDemo::ExposureTimeGetRange(double* minimum, double* maximum, double* resolution) {
-    return CommonExposureTimeGetRange(minimum, maximum, resolution);
 }
 
 // --- Gains ---------------------------------------------------------------------------------------
@@ -224,10 +190,6 @@ Status CameraMorvaneDemo::GainGetCount(int* count) {
 
 // --- Trigger and shutter -----------------------------------------------------------------------------
 
-Status CameraMorvaneDemo::TriggerSet(int mode) { return CommonTriggerSet(mode); }
-
-Status CameraMorvaneDemo::TriggerGet(int* mode) { return CommonTriggerGet(mode); }
-
 bool CameraMorvaneDemo::TriggerModeAvailable(int mode) { return mode == 0; }
 
 Status CameraMorvaneDemo::ShutterSet(int mode) {
@@ -235,8 +197,6 @@ Status CameraMorvaneDemo::ShutterSet(int mode) {
     shutterMode_ = mode;
     return STATUS_NO_ERROR;
 }
-
-Status CameraMorvaneDemo::ShutterGet(int* mode) { return CommonShutterGet(mode); }
 
 bool CameraMorvaneDemo::ShutterModeAvailable(int mode) { return mode == 0; }
 
@@ -305,14 +265,6 @@ Status CameraMorvaneDemo::AcquisitionGetFrames(int frames, int, uint16_t* destin
     CommonAcquisitionGetFrames(frames, destination, elapsed, copied);
     return STATUS_NO_ERROR;
 }
-
-Status CameraMorvaneDemo::AcquisitionGetSize(int, int* bytes, int* x, int* y) {
-    return CommonAcquisitionGetSize(bytes, x, y);
-}
-
-Status CameraMorvaneDemo::AcquisitionFramesAvailable(int* frames) { return CommonAcquisitionFramesAvailable(frames); }
-
-Status CameraMorvaneDemo::AcquisitionPoll() { return CommonAcquisitionPoll(); }
 
 Status CameraMorvaneDemo::BufferAllocateSequence(int) { return STATUS_NO_ERROR; }
 

@@ -6,13 +6,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "backends/FamilyCamera.h"
+#include "backends/morvane/DriverMorvaneDemo.h"
 #include "camera/Camera.h"
 
 namespace zyra {
 
 class DriverMorvaneDemo;
 
-class CameraMorvaneDemo : public Camera {
+class CameraMorvaneDemo : public FamilyCamera<DriverMorvaneDemo> {
 public:
     static constexpr int kSensorWidth = 1650;
     static constexpr int kSensorHeight = 1650;
@@ -34,11 +36,7 @@ public:
     Status CameraOpen() override;
     void CameraClose() override;
     // Any open demonstration camera matches vendor index 0: one per session.
-    bool CameraMatches(int vendorIndex, const wchar_t* identifier) override;
-    void CameraGetName(wchar_t* text, size_t capacity) override;
-    bool CameraIsVendor(int vendor) override;
     Status DialogCamera(int* canceled) override;
-    Status DialogImage(int* canceled) override;
     Status DeviceErrorText(wchar_t* text, size_t capacity) override;
 
     // --- Settings --------------------------------------------------------------------
@@ -55,24 +53,17 @@ public:
     Status TemperaturePowerOffCooling() override;
     // The set point, always locked, no hardware.
     Status TemperatureGet(double* temperature, bool* locked, bool* hardware) override;
-    Status TemperatureSetSetpoint(double setPoint) override;
-    Status TemperatureGetSetpoint(double* setPoint, double* minimum, double* maximum, bool* range) override;
 
     // --- Geometry ----------------------------------------------------------------------
     Status ROIClear() override;
-    Status ROISet(int x1, int y1, int x2, int y2) override;
     Status ROICheck(int x1, int y1, int x2, int y2, bool* valid) override;
     // Any binning above 0.
     Status BinningXAvailable(int binning, bool* valid) override;
     Status BinningYAvailable(int binning, bool* valid) override;
-    Status BinningSet(int x, int y) override;
     Status ROIGetCount(int* count) override;
     Status SensorGetParameters(int* width, int* height, int* pixelDepth) override;
 
     // --- Exposure ----------------------------------------------------------------------
-    Status ExposureTimeGet(double* seconds) override;
-    Status ExposureTimeSet(double seconds) override;
-    Status ExposureTimeGetRange(double* minimum, double* maximum, double* resolution) override;
 
     // --- Gains ---------------------------------------------------------------------------
     // The gain value as an integer: "1" and "1000".
@@ -81,11 +72,8 @@ public:
     Status GainGetCount(int* count) override;
 
     // --- Trigger and shutter: mode 0 only ------------------------------------------------
-    Status TriggerSet(int mode) override;
-    Status TriggerGet(int* mode) override;
     bool TriggerModeAvailable(int mode) override;
     Status ShutterSet(int mode) override;
-    Status ShutterGet(int* mode) override;
     bool ShutterModeAvailable(int mode) override;
 
     // --- Acquisition ---------------------------------------------------------------------
@@ -102,9 +90,6 @@ public:
     Status AcquisitionEnd() override;
     // 0 whatever the acquisition delivered; copied tells how many frames.
     Status AcquisitionGetFrames(int frames, int roi, uint16_t* destination, uint32_t* elapsed, int* copied) override;
-    Status AcquisitionGetSize(int roi, int* bytes, int* x, int* y) override;
-    Status AcquisitionFramesAvailable(int* frames) override;
-    Status AcquisitionPoll() override;
     Status BufferAllocateSequence(int frames) override;
     Status BufferAllocateContinuous() override;
     Status BufferAllocateFocus() override;
@@ -117,7 +102,6 @@ public:
 private:
     Status Begin(int kind, int frames);
 
-    DriverMorvaneDemo* driver_;
     wchar_t identifier_[kIdentifierLength + 1];
 };
 
