@@ -97,7 +97,8 @@ consteval uint32_t TraceCallNumber(const TraceCallTable& table, std::string_view
     throw "the family's call table has no such entry point";
 }
 
-consteval bool TraceCallTraced(const TraceCallTable& table, uint32_t call) {
+// constexpr, not consteval: clang 14 refuses the call in an if constexpr of a template.
+constexpr bool TraceCallTraced(const TraceCallTable& table, uint32_t call) {
     const TraceCall* entry = TraceCallFind(table, call);
     return entry != nullptr && entry->size != kTraceNotTraced;
 }

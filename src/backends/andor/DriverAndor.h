@@ -2,8 +2,8 @@
 // The Andor SDK wrapper. Open loads the SDK from the folder the registry
 // names, resolves its 68 entry points and checks that the SDK can initialise
 // a camera (shutting it down again: the camera initialises it itself). Each
-// vendor operation is named after its entry point, returns the SDK's code
-// unchanged and turns a failing code into the status text.
+// vendor operation is named after its entry point and returns the SDK's code
+// unchanged; all but ShutDown turn a failing code into the status text.
 #include <cstddef>
 
 #include "backends/andor/AndorApi.h"
@@ -41,10 +41,10 @@ public:
     // cannot be loaded.
     static bool DirectoryRead(char* directory, size_t capacity);
 
-    // One operation per row of ZYRA_ANDOR_ENTRY_POINTS, in resolve order.
-    // ShutDown sets no status text; GetTemperature takes its temperature
-    // states as answers; GetStatus and GetNumberNewImages explain suspicious
-    // outputs of a successful call.
+    // One operation per row of ZYRA_ANDOR_ENTRY_POINTS, in resolve order. Of
+    // the CUSTOM rows, GetTemperature takes its temperature states as answers;
+    // GetStatus and GetNumberNewImages explain suspicious outputs of a
+    // successful call.
     ZYRA_ENTRY_POINT_OPERATIONS(ZYRA_ANDOR_ENTRY_POINTS)
 
 private:

@@ -1,6 +1,6 @@
 #pragma once
 // The Andor wrapper that also sends one trace record per SDK call (source 2)
-// while a capture tool listens. GetNumberVSSpeeds is not traced.
+// while a capture tool listens; the rows of AndorApi.h give each record.
 #include "backends/andor/DriverAndor.h"
 #include "backends/andor/TraceCallsAndor.h"
 #include "drivers/DriverDebug.h"
