@@ -61,7 +61,7 @@ protected:
     std::invoke_result_t<Invoke&> Traced(Invoke&& invoke, const Fields&... fields) {
         using Record = TraceRecord<std::decay_t<const Fields>...>;
         using Result = std::invoke_result_t<Invoke&>;
-        static_assert(TraceCallFind(Calls, Call) != nullptr, "the family's table has no such call");
+        static_assert(TraceCallKnown(Calls, Call), "the family's table has no such call");
         if constexpr (!TraceCallTraced(Calls, Call)) {
             return invoke();
         } else {

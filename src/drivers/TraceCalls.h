@@ -61,12 +61,22 @@ inline constexpr TraceCall kTraceCallRowsTest[] = {
 };
 inline constexpr TraceCallTable kTraceCallsTest{kTraceSourceTest, kTraceCallRowsTest};
 
+// The table's index of a call; the table's length when it has none. Constant
+// checks go by index: under the undefined-behaviour sanitizer GCC cannot
+// compare a table's address with none while compiling.
+constexpr size_t TraceCallIndex(const TraceCallTable& table, uint32_t call) {
+    size_t index = 0;
+    while (index < table.rows.size() && table.rows[index].call != call) ++index;
+    return index;
+}
+
+constexpr bool TraceCallKnown(const TraceCallTable& table, uint32_t call) {
+    return TraceCallIndex(table, call) < table.rows.size();
+}
+
 // None for a call the table lacks.
 constexpr const TraceCall* TraceCallFind(const TraceCallTable& table, uint32_t call) {
-    for (const TraceCall& entry : table.rows) {
-        if (entry.call == call) return &entry;
-    }
-    return nullptr;
+    return TraceCallKnown(table, call) ? &table.rows[TraceCallIndex(table, call)] : nullptr;
 }
 
 // None for a source that no family uses.
@@ -99,14 +109,14 @@ consteval uint32_t TraceCallNumber(const TraceCallTable& table, std::string_view
 
 // constexpr, not consteval: clang 14 refuses the call in an if constexpr of a template.
 constexpr bool TraceCallTraced(const TraceCallTable& table, uint32_t call) {
-    const TraceCall* entry = TraceCallFind(table, call);
-    return entry != nullptr && entry->size != kTraceNotTraced;
+    return TraceCallKnown(table, call) && table.rows[TraceCallIndex(table, call)].size != kTraceNotTraced;
 }
 
 // Whether a record of size bytes is what the table gives for the call.
 consteval bool TraceCallSizeMatches(const TraceCallTable& table, uint32_t call, uint32_t size) {
-    const TraceCall* entry = TraceCallFind(table, call);
-    return entry != nullptr && (entry->size == kTraceSizeAny || entry->size == size);
+    if (!TraceCallKnown(table, call)) return false;
+    const uint32_t expected = table.rows[TraceCallIndex(table, call)].size;
+    return expected == kTraceSizeAny || expected == size;
 }
 
 }  // namespace zyra
