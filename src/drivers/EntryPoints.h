@@ -106,14 +106,14 @@
 // makes its enumeration and its names for ErrorMessageSet from them:
 //   constexpr CodeName kCodeNames[] = {ZYRA_FAMILY_CODES(ZYRA_CODE_NAME)};
 
+#define ZYRA_CODE_NAME(name, code) ::zyra::CodeName{code, ZYRA_ENTRY_POINT_WIDE(#name)},
+
 namespace zyra {
 
 struct CodeName {
     int code;
     const wchar_t* name;
 };
-
-#define ZYRA_CODE_NAME(name, code) ::zyra::CodeName{code, ZYRA_ENTRY_POINT_WIDE(#name)},
 
 constexpr bool CodeNamesSorted(std::span<const CodeName> names) {
     for (size_t i = 1; i < names.size(); ++i) {

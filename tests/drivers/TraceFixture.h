@@ -46,7 +46,7 @@ inline std::string FolderFull(const char* folder) {
 inline const std::string kFull = FolderFull(TEST_VENDOR_FULL_DIR);
 inline const std::string kPartial = FolderFull(TEST_VENDOR_PARTIAL_DIR);
 
-// The rows' trace fields name what the family's wrappers in zyra see.
+// The rows name trace fields unqualified, as a family's rows do inside zyra.
 using zyra::TraceOut;
 
 // The test wrappers' policy NOTED: the thread of the call is noted.
