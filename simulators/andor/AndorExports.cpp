@@ -101,7 +101,7 @@ void Control(Body body) {
 }
 
 constexpr const char* kEntryPoints[] = {
-#define ZYRA_ANDOR_NAME(name, call, parameters, arguments) #name,
+#define ZYRA_ANDOR_NAME(name, ...) #name,
     ZYRA_ANDOR_ENTRY_POINTS(ZYRA_ANDOR_NAME)
 #undef ZYRA_ANDOR_NAME
 };

@@ -155,6 +155,18 @@ bool Driver::LibraryLoad(DynamicLibrary& library, const wchar_t* failureFormat) 
     return false;
 }
 
+bool Driver::EntryPointsFind(const DynamicLibrary& library, const wchar_t* missingFormat,
+                             std::span<const char* const> names, EntryPoint* entries) {
+    for (size_t i = 0; i < names.size(); ++i) {
+        entries[i] = library.Find(names[i]);
+        if (entries[i] == nullptr) {
+            EntryPointMissing(missingFormat, names[i]);
+            return false;
+        }
+    }
+    return true;
+}
+
 void Driver::EntryPointMissing(const wchar_t* format, const char* name) {
     wchar_t wide[kPathCapacity];
     AnsiToWide(wide, kPathCapacity, name ? name : "");

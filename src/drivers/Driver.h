@@ -5,7 +5,7 @@
 // and shares it among that family's cameras.
 #include <cstddef>
 #include <cstdint>
-#include <type_traits>
+#include <span>
 
 #include "core/ModuleObject.h"
 #include "core/ModuleResources.h"
@@ -14,17 +14,6 @@
 #include "platform/TracePipe.h"
 
 namespace zyra {
-
-// One entry point to resolve: its exported name and the wrapper's pointer for it.
-template <class F>
-struct EntryPointSlot {
-    static_assert(std::is_pointer_v<F> && std::is_function_v<std::remove_pointer_t<F>>, "a function pointer");
-    const char* name;
-    F* target;
-};
-// Spelled out for compilers without deduction for aggregates (clang before 17).
-template <class F>
-EntryPointSlot(const char*, F*) -> EntryPointSlot<F>;
 
 class Driver : public ModuleObject {
 public:
@@ -47,8 +36,6 @@ public:
     // %s: the entry point's name.
     static constexpr const wchar_t* kTextEntryPointMissing =
         L"Cannot locate function %s. The driver is not compatible with ZYRA!";
-    static constexpr const wchar_t* kTextEntryPointMissingAndor =
-        L"Cannot locate function %s. Please update Andor driver to the latest.";
 
     explicit Driver(const ModuleResources* owner);
     Driver(const Driver&) = delete;
@@ -113,15 +100,13 @@ protected:
     // Loads the library path. False with the status text failureFormat (its %s:
     // the path), unless that is none; the path stays until Close.
     bool LibraryLoad(platform::DynamicLibrary& library, const wchar_t* failureFormat);
-    // Resolves the slots in their order. The first missing name ends with the
-    // status text missingFormat (its %s: the name) and false.
-    template <class... F>
+    // Resolves names into entries, in their order (ZYRA_ENTRY_POINT_STORAGE
+    // gives both). The first missing name ends with the status text
+    // missingFormat (its %s: the name) and false.
+    template <size_t N>
     bool EntryPointsResolve(const platform::DynamicLibrary& library, const wchar_t* missingFormat,
-                            EntryPointSlot<F>... slots) {
-        const char* missing = nullptr;
-        if ((Resolve(library, slots, missing) && ...)) return true;
-        EntryPointMissing(missingFormat, missing);
-        return false;
+                            const char* const (&names)[N], platform::EntryPoint (&entries)[N]) {
+        return EntryPointsFind(library, missingFormat, names, entries);
     }
     // The common Close: frees the path, unloads the library. Whether unloading succeeded.
     bool CloseCommon(platform::DynamicLibrary& library);
@@ -154,16 +139,8 @@ protected:
     uint32_t traceRecordMaximum_ = kTraceRecordMaximum;
 
 private:
-    template <class F>
-    static bool Resolve(const platform::DynamicLibrary& library, EntryPointSlot<F> slot, const char*& missing) {
-        platform::EntryPoint address = library.Find(slot.name);
-        if (address == nullptr) {
-            missing = slot.name;
-            return false;
-        }
-        *slot.target = reinterpret_cast<F>(address);
-        return true;
-    }
+    bool EntryPointsFind(const platform::DynamicLibrary& library, const wchar_t* missingFormat,
+                         std::span<const char* const> names, platform::EntryPoint* entries);
     void EntryPointMissing(const wchar_t* format, const char* name);
 
     bool MigrationRun();

@@ -2,17 +2,18 @@
 // The tracing variant of a vendor wrapper: it behaves as Plain and sends one
 // record per vendor call to the capture tool. It opens only while a capture
 // tool listens, so the session falls back to Plain otherwise. A family's
-// ...Debug wrapper derives DriverDebug<DriverFamily, kTraceSourceFamily> and
-// overrides each vendor operation with one Traced call:
+// ...Debug wrapper derives DriverDebug<DriverFamily, kTraceCallsFamily> and
+// overrides each vendor operation with one Traced call, which the family's
+// entry-point rows generate (drivers/EntryPoints.h); by hand it reads
 //
 //   int DriverAndorDebug::GetVSSpeed(int index, float* speed) {
 //       return Traced<CallNumber("GetVSSpeed")>([&] { return DriverAndor::GetVSSpeed(index, speed); },
 //                                               index, TraceOut(speed));
 //   }
 //
-// The call number comes from the family's table, and a record layout that
-// differs from the table's size does not compile; an entry point the table
-// marks as not traced keeps its plain operation.
+// Call numbers come from the family's table, and a record layout that differs
+// from the table's size does not compile; a call the table marks as not
+// traced runs untraced.
 #include <string_view>
 #include <type_traits>
 
@@ -22,7 +23,7 @@
 
 namespace zyra {
 
-template <class Plain, uint32_t Source>
+template <class Plain, const TraceCallTable& Calls>
 class DriverDebug : public Plain {
     static_assert(std::is_base_of_v<Driver, Plain>, "a driver wrapper");
 
@@ -49,7 +50,9 @@ public:
     }
 
 protected:
-    static consteval uint32_t CallNumber(std::string_view entryPoint) { return TraceCallNumber(Source, entryPoint); }
+    using PlainDriver = Plain;
+
+    static consteval uint32_t CallNumber(std::string_view entryPoint) { return TraceCallNumber(Calls, entryPoint); }
 
     // Reads the time, runs invoke (the plain operation), sends the record of
     // fields (the parameters in declaration order, outputs read now) and
@@ -58,20 +61,24 @@ protected:
     std::invoke_result_t<Invoke&> Traced(Invoke&& invoke, const Fields&... fields) {
         using Record = TraceRecord<std::decay_t<const Fields>...>;
         using Result = std::invoke_result_t<Invoke&>;
-        static_assert(TraceCallTraced(Source, Call), "the family's table does not trace this call");
-        static_assert(TraceCallSizeMatches(Source, Call, Record::kSize),
-                      "the record's layout differs from the size in the family's table");
-        static_assert(Record::kSize <= Driver::kTraceRecordMaximum, "a record fits one message");
-        const uint64_t time = TraceTimeNow();
-        if constexpr (std::is_void_v<Result>) {
-            invoke();
-            const Record record(Source, Call, time, 0, fields...);
-            this->TraceSend(record.Data(), record.Size());
+        static_assert(TraceCallKnown(Calls, Call), "the family's table has no such call");
+        if constexpr (!TraceCallTraced(Calls, Call)) {
+            return invoke();
         } else {
-            Result result = invoke();
-            const Record record(Source, Call, time, static_cast<int32_t>(result), fields...);
-            this->TraceSend(record.Data(), record.Size());
-            return result;
+            static_assert(TraceCallSizeMatches(Calls, Call, Record::kSize),
+                          "the record's layout differs from the size in the family's table");
+            static_assert(Record::kSize <= Driver::kTraceRecordMaximum, "a record fits one message");
+            const uint64_t time = TraceTimeNow();
+            if constexpr (std::is_void_v<Result>) {
+                invoke();
+                const Record record(Calls.source, Call, time, 0, fields...);
+                this->TraceSend(record.Data(), record.Size());
+            } else {
+                Result result = invoke();
+                const Record record(Calls.source, Call, time, static_cast<int32_t>(result), fields...);
+                this->TraceSend(record.Data(), record.Size());
+                return result;
+            }
         }
     }
 };

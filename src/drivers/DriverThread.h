@@ -2,7 +2,8 @@
 // The threaded variant of a vendor wrapper: every vendor call runs on one
 // dedicated driver thread (DriverMailbox) while the caller waits. A family's
 // ...Thread wrapper derives DriverThread<DriverFamily> and overrides each
-// vendor operation with one OnThread call under its call number:
+// vendor operation with one OnThread call under its call number, which the
+// family's entry-point rows generate (drivers/EntryPoints.h); by hand it reads
 //
 //   int DriverAndorThread::SetExposureTime(float seconds) {
 //       return OnThread(3, [&] { return DriverAndor::SetExposureTime(seconds); });
@@ -47,6 +48,8 @@ public:
     }
 
 protected:
+    using PlainDriver = Plain;
+
     template <class F>
     std::invoke_result_t<F&> OnThread(uint32_t call, F&& function) {
         return mailbox_.Call(call, std::forward<F>(function));

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "RegistryFixture.h"
+#include "TestVendorApi.h"
+#include "drivers/EntryPoints.h"
 #include "platform/Seams.h"
 
 #if defined(_WIN32)
@@ -43,14 +45,9 @@ public:
         if (migrate_ && !PathValuesMigrate()) return false;
         if (!LibraryPathFind("Test_Driver_Path", "TestVnd32.dll", access_, directory_, sizeof directory_)) return false;
         if (!LibraryLoad(library_, L"Cannot load test driver (%s)!")) return false;
-        if (!EntryPointsResolve(library_, kTextEntryPointMissing, EntryPointSlot{"TestVendorInitialize", &initialize_},
-                                EntryPointSlot{"TestVendorCameraCount", &cameraCount_f_},
-                                EntryPointSlot{"TestVendorVersion", &version_},
-                                EntryPointSlot{"TestVendorShutdown", &shutdown_})) {
-            return false;
-        }
-        initialize_(unloaded_);
-        cameraCount_ = cameraCount_f_();
+        if (!EntryPointsResolve(library_, kTextEntryPointMissing, kEntryPointNames, entryPoints_)) return false;
+        ZYRA_ENTRY_POINT(TestVendorInitialize)(unloaded_);
+        cameraCount_ = ZYRA_ENTRY_POINT(TestVendorCameraCount)();
         StatusTextSet(L"Working!");
         return true;
     }
@@ -74,10 +71,8 @@ private:
     DynamicLibrary library_;
     char directory_[kPathCapacity] = {0};
     int* unloaded_ = nullptr;
-    int (*initialize_)(int*) = nullptr;
-    int (*cameraCount_f_)() = nullptr;
-    int (*version_)() = nullptr;
-    int (*shutdown_)() = nullptr;
+    // The resolved entry points only: the tests call them directly.
+    ZYRA_ENTRY_POINT_STORAGE(ZYRA_TEST_VENDOR_ENTRY_POINTS);
 };
 
 std::string Section(const std::string& key, const std::string& values = "") {

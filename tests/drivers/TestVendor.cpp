@@ -5,6 +5,7 @@
 #else
 #define TEST_VENDOR_API
 #endif
+#include "TestVendorApi.h"
 
 namespace {
 

@@ -20,9 +20,11 @@
 #include "CaptureListener.h"
 #include "RegistryFixture.h"
 #include "TestSystem.h"
+#include "TestVendorApi.h"
 #include "drivers/Driver.h"
 #include "drivers/DriverDebug.h"
 #include "drivers/DriverThread.h"
+#include "drivers/EntryPoints.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/TracePipe.h"
@@ -44,6 +46,13 @@ inline std::string FolderFull(const char* folder) {
 inline const std::string kFull = FolderFull(TEST_VENDOR_FULL_DIR);
 inline const std::string kPartial = FolderFull(TEST_VENDOR_PARTIAL_DIR);
 
+// The rows name trace fields unqualified, as a family's rows do inside zyra.
+using zyra::TraceOut;
+
+// The test wrappers' policy NOTED: the thread of the call is noted.
+#define ZYRA_ENTRY_POINT_OPERATION_NOTED(name, parameters, arguments) \
+    ZYRA_ENTRY_POINT_OPERATION_WITH(Noted, name, parameters, arguments)
+
 // The test library's entry points, one virtual operation each.
 class DriverTestVendor : public zyra::Driver {
 public:
@@ -54,13 +63,7 @@ public:
         if (LibraryPath() != nullptr) Close();
         if (!LibraryPathFind("Test_Driver_Path", "TestVnd32.dll", kDriverKeyLegacy)) return false;
         if (!LibraryLoad(library_, L"Cannot load test driver (%s)!")) return false;
-        if (!EntryPointsResolve(library_, kTextEntryPointMissing,
-                                zyra::EntryPointSlot{"TestVendorInitialize", &initialize_},
-                                zyra::EntryPointSlot{"TestVendorCameraCount", &cameraCount_f_},
-                                zyra::EntryPointSlot{"TestVendorVersion", &version_},
-                                zyra::EntryPointSlot{"TestVendorShutdown", &shutdown_})) {
-            return false;
-        }
+        if (!EntryPointsResolve(library_, kTextEntryPointMissing, kEntryPointNames, entryPoints_)) return false;
         // The library keeps this address until it is unloaded, which may be
         // after this wrapper is gone: it must outlive every wrapper.
         unloaded_ = 7;
@@ -76,22 +79,7 @@ public:
         return true;
     }
 
-    virtual int TestVendorInitialize(int* unloaded) {
-        Ran();
-        return initialize_(unloaded);
-    }
-    virtual int TestVendorCameraCount() {
-        Ran();
-        return cameraCount_f_();
-    }
-    virtual int TestVendorVersion() {
-        Ran();
-        return version_();
-    }
-    virtual int TestVendorShutdown() {
-        Ran();
-        return shutdown_();
-    }
+    ZYRA_ENTRY_POINT_OPERATIONS(ZYRA_TEST_VENDOR_ENTRY_POINTS)
 
     std::wstring Message() const {
         wchar_t text[kStatusTextCapacity];
@@ -106,37 +94,26 @@ public:
     static int Unloaded() { return unloaded_; }
 
 private:
-    void Ran() {
+    int Noted(int result, const wchar_t*) {
         std::lock_guard<std::mutex> lock(mutex_);
         threads_.push_back(zyra::platform::CurrentThreadId());
+        return result;
     }
 
     static inline zyra::ModuleResources resources_;
     static inline int unloaded_ = 0;
     zyra::platform::DynamicLibrary library_;
-    int (*initialize_)(int*) = nullptr;
-    int (*cameraCount_f_)() = nullptr;
-    int (*version_)() = nullptr;
-    int (*shutdown_)() = nullptr;
+    ZYRA_ENTRY_POINT_STORAGE(ZYRA_TEST_VENDOR_ENTRY_POINTS);
     mutable std::mutex mutex_;
     std::vector<uint32_t> threads_;
 };
 
-class DriverTestVendorDebug : public zyra::DriverDebug<DriverTestVendor, zyra::kTraceSourceTest> {
+// The one operation written by hand, as a family writes those with rules of their own.
+inline int DriverTestVendor::TestVendorShutdown() { return Noted(ZYRA_ENTRY_POINT(TestVendorShutdown)(), nullptr); }
+
+class DriverTestVendorDebug : public zyra::DriverDebug<DriverTestVendor, zyra::kTraceCallsTest> {
 public:
-    int TestVendorInitialize(int* unloaded) override {
-        return Traced<CallNumber("TestVendorInitialize")>(
-            [&] { return DriverTestVendor::TestVendorInitialize(unloaded); }, zyra::TraceOut(unloaded));
-    }
-    int TestVendorCameraCount() override {
-        return Traced<CallNumber("TestVendorCameraCount")>([&] { return DriverTestVendor::TestVendorCameraCount(); });
-    }
-    int TestVendorVersion() override {
-        return Traced<CallNumber("TestVendorVersion")>([&] { return DriverTestVendor::TestVendorVersion(); });
-    }
-    int TestVendorShutdown() override {
-        return Traced<CallNumber("TestVendorShutdown")>([&] { return DriverTestVendor::TestVendorShutdown(); });
-    }
+    ZYRA_ENTRY_POINTS_TRACED(ZYRA_TEST_VENDOR_ENTRY_POINTS)
 
     bool Tracing() const { return TraceConnected(); }
     void Send(const Bytes& record) { TraceSend(record.data(), static_cast<uint32_t>(record.size())); }
@@ -146,18 +123,7 @@ class DriverTestVendorThread : public zyra::DriverThread<DriverTestVendor> {
 public:
     explicit DriverTestVendorThread(uint32_t affinityMask) : DriverThread(affinityMask) {}
 
-    int TestVendorInitialize(int* unloaded) override {
-        return OnThread(1, [&] { return DriverTestVendor::TestVendorInitialize(unloaded); });
-    }
-    int TestVendorCameraCount() override {
-        return OnThread(2, [&] { return DriverTestVendor::TestVendorCameraCount(); });
-    }
-    int TestVendorVersion() override {
-        return OnThread(3, [&] { return DriverTestVendor::TestVendorVersion(); });
-    }
-    int TestVendorShutdown() override {
-        return OnThread(4, [&] { return DriverTestVendor::TestVendorShutdown(); });
-    }
+    ZYRA_ENTRY_POINTS_ON_THREAD(ZYRA_TEST_VENDOR_ENTRY_POINTS)
 };
 
 // The capture tool in-process: a thread takes every record as it comes.

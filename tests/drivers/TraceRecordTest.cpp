@@ -1,12 +1,15 @@
 // Record layouts: the encoder against the sizes of the Andor call table, the
-// bytes of each kind of parameter, the library record's file name and the
-// calendar conversion of file times.
+// bytes of each kind of parameter, the library record's file name, the
+// calendar conversion of file times and the call tables the capture tool reads.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "CaptureLine.h"
+#include "backends/andor/TraceCallsAndor.h"
 #include "drivers/TraceCalls.h"
 #include "drivers/TraceRecord.h"
 
@@ -100,8 +103,8 @@ TEST(TraceRecordTest, AndorSignaturesGiveTheDocumentedSizes) {
     };
     for (const Case& c : cases) {
         const TraceCall* entry = nullptr;
-        for (const TraceCall& call : kTraceCalls) {
-            if (call.source == kTraceSourceAndor && std::string(call.name) == c.entryPoint) entry = &call;
+        for (const TraceCall& call : kTraceCallsAndor.rows) {
+            if (std::string(call.name) == c.entryPoint) entry = &call;
         }
         ASSERT_NE(entry, nullptr) << c.entryPoint;
         EXPECT_EQ(c.size, c.documented) << c.entryPoint;
@@ -224,21 +227,24 @@ TEST(TraceRecordTest, FileTimesBecomeCalendarTimes) {
     }
 }
 
-TEST(TraceRecordTest, TheCallTableNamesEachCallOnce) {
-    for (const TraceCall& a : kTraceCalls) {
-        EXPECT_NE(TraceSourceNameOf(a.source), nullptr) << a.name;
-        for (const TraceCall& b : kTraceCalls) {
-            if (&a == &b || a.source != b.source) continue;
-            EXPECT_NE(a.call, b.call) << a.name << " and " << b.name;
-            EXPECT_STRNE(a.name, b.name);
+TEST(TraceRecordTest, TheCaptureToolsTablesNameEachSourceAndEachCallOnce) {
+    const std::span<const TraceCallTable* const> tables = CaptureCallTables();
+    for (const TraceCallTable* a : tables) {
+        EXPECT_NE(TraceSourceNameOf(a->source), nullptr) << a->source;
+        for (const TraceCallTable* b : tables) EXPECT_TRUE(a == b || a->source != b->source) << a->source;
+        for (const TraceCall& x : a->rows) {
+            for (const TraceCall& y : a->rows) {
+                if (&x == &y) continue;
+                EXPECT_NE(x.call, y.call) << x.name << " and " << y.name;
+                EXPECT_STRNE(x.name, y.name);
+            }
         }
     }
-    static_assert(TraceCallNumber(kTraceSourceAndor, "Initialize") == 1);
-    static_assert(TraceCallNumber(kTraceSourceAndor, "PrepareAcquisition") == 68);
-    static_assert(!TraceCallTraced(kTraceSourceAndor, TraceCallNumber(kTraceSourceAndor, "GetNumberVSSpeeds")));
-    size_t andor = 0;
-    for (const TraceCall& call : kTraceCalls) andor += call.source == kTraceSourceAndor;
-    EXPECT_EQ(andor, 68u);
+    static_assert(TraceCallNumber(kTraceCallsAndor, "Initialize") == 1);
+    static_assert(TraceCallNumber(kTraceCallsAndor, "PrepareAcquisition") == 68);
+    static_assert(!TraceCallTraced(kTraceCallsAndor, TraceCallNumber(kTraceCallsAndor, "GetNumberVSSpeeds")));
+    static_assert(TraceCallSizeMatches(kTraceCallsTest, 1, 32) && !TraceCallSizeMatches(kTraceCallsTest, 5, 28));
+    EXPECT_EQ(kTraceCallsAndor.rows.size(), 68u);
 }
 
 }  // namespace

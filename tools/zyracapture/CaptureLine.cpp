@@ -4,10 +4,21 @@
 #include <cstdio>
 #include <cstring>
 
+#include "backends/andor/TraceCallsAndor.h"
 #include "drivers/TraceCalls.h"
 
 namespace zyra {
 namespace {
+
+// The call tables the tool names records by: one per traced source.
+constexpr const TraceCallTable* kCallTables[] = {&kTraceCallsLibrary, &kTraceCallsAndor, &kTraceCallsTest};
+
+const TraceCall* CallFind(uint32_t source, uint32_t call) {
+    for (const TraceCallTable* table : kCallTables) {
+        if (table->source == source) return TraceCallFind(*table, call);
+    }
+    return nullptr;
+}
 
 void Append(std::string& line, const char* format, ...) {
     char piece[512];
@@ -55,6 +66,8 @@ std::string LibraryLine(const TraceLibraryRecord& record) {
 
 }  // namespace
 
+std::span<const TraceCallTable* const> CaptureCallTables() { return kCallTables; }
+
 std::string CaptureTime(uint64_t fileTime) {
     const TraceSystemTime time = TraceSystemTimeFrom(fileTime);
     std::string text;
@@ -82,7 +95,7 @@ std::string CaptureLine(const unsigned char* bytes, size_t held, size_t sent) {
         return LibraryLine(record);
     }
 
-    const TraceCall* call = TraceCallFind(header.source, header.call);
+    const TraceCall* call = CallFind(header.source, header.call);
     std::string line = CaptureTime(uint64_t{header.timeHigh} << 32 | header.timeLow);
     line += ' ' + SourceText(header.source);
     Append(line, " %u %s result=%d", header.call, call != nullptr ? call->name : "?", header.result);

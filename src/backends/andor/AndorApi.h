@@ -22,86 +22,89 @@ typedef uint32_t andor_u32;
 // Every entry point answers one of the codes below.
 typedef uint32_t andor_code;
 
-// Return codes. Several double as values of GetStatus's status and as the
-// temperature states of GetTemperature.
-enum AndorReturnCode {
-    DRV_ERROR_CODES = 20001,
-    DRV_SUCCESS = 20002,
-    DRV_VXDNOTINSTALLED = 20003,
-    DRV_ERROR_SCAN = 20004,
-    DRV_ERROR_CHECK_SUM = 20005,
-    DRV_ERROR_FILELOAD = 20006,
-    DRV_UNKNOWN_FUNCTION = 20007,
-    DRV_ERROR_VXD_INIT = 20008,
-    DRV_ERROR_ADDRESS = 20009,
-    DRV_ERROR_PAGELOCK = 20010,
-    DRV_ERROR_PAGEUNLOCK = 20011,
-    DRV_ERROR_BOARDTEST = 20012,
-    DRV_ERROR_ACK = 20013,
-    DRV_ERROR_UP_FIFO = 20014,
-    DRV_ERROR_PATTERN = 20015,
-    DRV_ACQUISITION_ERRORS = 20017,
-    DRV_ACQ_BUFFER = 20018,
-    DRV_ACQ_DOWNFIFO_FULL = 20019,
-    DRV_PROC_UNKONWN_INSTRUCTION = 20020,
-    DRV_ILLEGAL_OP_CODE = 20021,
-    DRV_KINETIC_TIME_NOT_MET = 20022,
-    DRV_ACCUM_TIME_NOT_MET = 20023,
-    DRV_NO_NEW_DATA = 20024,
-    DRV_SPOOLERROR = 20026,
-    DRV_SPOOLSETUPERROR = 20027,
-    DRV_FILESIZELIMITERROR = 20028,
-    DRV_TEMPERATURE_CODES = 20033,
-    DRV_TEMPERATURE_OFF = 20034,
-    DRV_TEMPERATURE_NOT_STABILIZED = 20035,
-    DRV_TEMPERATURE_STABILIZED = 20036,
-    DRV_TEMPERATURE_NOT_REACHED = 20037,
-    DRV_TEMPERATURE_OUT_RANGE = 20038,
-    DRV_TEMPERATURE_NOT_SUPPORTED = 20039,
-    DRV_TEMPERATURE_DRIFT = 20040,
-    DRV_GENERAL_ERRORS = 20049,
-    DRV_INVALID_AUX = 20050,
-    DRV_COF_NOTLOADED = 20051,
-    DRV_FPGAPROG = 20052,
-    DRV_FLEXERROR = 20053,
-    DRV_GPIBERROR = 20054,
-    DRV_EEPROMVERSIONERROR = 20055,
-    DRV_DATATYPE = 20064,
-    DRV_DRIVER_ERRORS = 20065,
-    DRV_P1INVALID = 20066,
-    DRV_P2INVALID = 20067,
-    DRV_P3INVALID = 20068,
-    DRV_P4INVALID = 20069,
-    DRV_INIERROR = 20070,
-    DRV_COFERROR = 20071,
-    DRV_ACQUIRING = 20072,
-    DRV_IDLE = 20073,
-    DRV_TEMPCYCLE = 20074,
-    DRV_NOT_INITIALIZED = 20075,
-    DRV_P5INVALID = 20076,
-    DRV_P6INVALID = 20077,
-    DRV_INVALID_MODE = 20078,
-    DRV_INVALID_FILTER = 20079,
-    DRV_I2CERRORS = 20080,
-    DRV_I2CDEVNOTFOUND = 20081,
-    DRV_I2CTIMEOUT = 20082,
-    DRV_P7INVALID = 20083,
-    DRV_USBERROR = 20089,
-    DRV_IOCERROR = 20090,
-    DRV_VRMVERSIONERROR = 20091,
-    DRV_USB_INTERRUPT_ENDPOINT_ERROR = 20093,
-    DRV_ERROR_MAP = 20115,
-    DRV_ERROR_UNMAP = 20116,
-    DRV_ERROR_MDL = 20117,
-    DRV_ERROR_UNMDL = 20118,
-    DRV_ERROR_BUFFSIZE = 20119,
-    DRV_ERROR_NOHANDLE = 20121,
-    DRV_GATING_NOT_AVAILABLE = 20130,
-    DRV_FPGA_VOLTAGE_ERROR = 20131,
-    DRV_ERROR_NOCAMERA = 20990,
-    DRV_NOT_SUPPORTED = 20991,
-    DRV_NOT_AVAILABLE = 20992
-};
+// Return codes, in increasing value: X(name, code). Several double as values of
+// GetStatus's status and as the temperature states of GetTemperature.
+#define ZYRA_ANDOR_CODES(X)                                                                                  \
+    X(DRV_ERROR_CODES, 20001)                                                                                \
+    X(DRV_SUCCESS, 20002)                                                                                    \
+    X(DRV_VXDNOTINSTALLED, 20003)                                                                            \
+    X(DRV_ERROR_SCAN, 20004)                                                                                 \
+    X(DRV_ERROR_CHECK_SUM, 20005)                                                                            \
+    X(DRV_ERROR_FILELOAD, 20006)                                                                             \
+    X(DRV_UNKNOWN_FUNCTION, 20007)                                                                           \
+    X(DRV_ERROR_VXD_INIT, 20008)                                                                             \
+    X(DRV_ERROR_ADDRESS, 20009)                                                                              \
+    X(DRV_ERROR_PAGELOCK, 20010)                                                                             \
+    X(DRV_ERROR_PAGEUNLOCK, 20011)                                                                           \
+    X(DRV_ERROR_BOARDTEST, 20012)                                                                            \
+    X(DRV_ERROR_ACK, 20013)                                                                                  \
+    X(DRV_ERROR_UP_FIFO, 20014)                                                                              \
+    X(DRV_ERROR_PATTERN, 20015)                                                                              \
+    X(DRV_ACQUISITION_ERRORS, 20017)                                                                         \
+    X(DRV_ACQ_BUFFER, 20018)                                                                                 \
+    X(DRV_ACQ_DOWNFIFO_FULL, 20019)                                                                          \
+    X(DRV_PROC_UNKONWN_INSTRUCTION, 20020)                                                                   \
+    X(DRV_ILLEGAL_OP_CODE, 20021)                                                                            \
+    X(DRV_KINETIC_TIME_NOT_MET, 20022)                                                                       \
+    X(DRV_ACCUM_TIME_NOT_MET, 20023)                                                                         \
+    X(DRV_NO_NEW_DATA, 20024)                                                                                \
+    X(DRV_SPOOLERROR, 20026)                                                                                 \
+    X(DRV_SPOOLSETUPERROR, 20027)                                                                            \
+    X(DRV_FILESIZELIMITERROR, 20028)                                                                         \
+    X(DRV_TEMPERATURE_CODES, 20033)                                                                          \
+    X(DRV_TEMPERATURE_OFF, 20034)                                                                            \
+    X(DRV_TEMPERATURE_NOT_STABILIZED, 20035)                                                                 \
+    X(DRV_TEMPERATURE_STABILIZED, 20036)                                                                     \
+    X(DRV_TEMPERATURE_NOT_REACHED, 20037)                                                                    \
+    X(DRV_TEMPERATURE_OUT_RANGE, 20038)                                                                      \
+    X(DRV_TEMPERATURE_NOT_SUPPORTED, 20039)                                                                  \
+    X(DRV_TEMPERATURE_DRIFT, 20040)                                                                          \
+    X(DRV_GENERAL_ERRORS, 20049)                                                                             \
+    X(DRV_INVALID_AUX, 20050)                                                                                \
+    X(DRV_COF_NOTLOADED, 20051)                                                                              \
+    X(DRV_FPGAPROG, 20052)                                                                                   \
+    X(DRV_FLEXERROR, 20053)                                                                                  \
+    X(DRV_GPIBERROR, 20054)                                                                                  \
+    X(DRV_EEPROMVERSIONERROR, 20055)                                                                         \
+    X(DRV_DATATYPE, 20064)                                                                                   \
+    X(DRV_DRIVER_ERRORS, 20065)                                                                              \
+    X(DRV_P1INVALID, 20066)                                                                                  \
+    X(DRV_P2INVALID, 20067)                                                                                  \
+    X(DRV_P3INVALID, 20068)                                                                                  \
+    X(DRV_P4INVALID, 20069)                                                                                  \
+    X(DRV_INIERROR, 20070)                                                                                   \
+    X(DRV_COFERROR, 20071)                                                                                   \
+    X(DRV_ACQUIRING, 20072)                                                                                  \
+    X(DRV_IDLE, 20073)                                                                                       \
+    X(DRV_TEMPCYCLE, 20074)                                                                                  \
+    X(DRV_NOT_INITIALIZED, 20075)                                                                            \
+    X(DRV_P5INVALID, 20076)                                                                                  \
+    X(DRV_P6INVALID, 20077)                                                                                  \
+    X(DRV_INVALID_MODE, 20078)                                                                               \
+    X(DRV_INVALID_FILTER, 20079)                                                                             \
+    X(DRV_I2CERRORS, 20080)                                                                                  \
+    X(DRV_I2CDEVNOTFOUND, 20081)                                                                             \
+    X(DRV_I2CTIMEOUT, 20082)                                                                                 \
+    X(DRV_P7INVALID, 20083)                                                                                  \
+    X(DRV_USBERROR, 20089)                                                                                   \
+    X(DRV_IOCERROR, 20090)                                                                                   \
+    X(DRV_VRMVERSIONERROR, 20091)                                                                            \
+    X(DRV_USB_INTERRUPT_ENDPOINT_ERROR, 20093)                                                               \
+    X(DRV_ERROR_MAP, 20115)                                                                                  \
+    X(DRV_ERROR_UNMAP, 20116)                                                                                \
+    X(DRV_ERROR_MDL, 20117)                                                                                  \
+    X(DRV_ERROR_UNMDL, 20118)                                                                                \
+    X(DRV_ERROR_BUFFSIZE, 20119)                                                                             \
+    X(DRV_ERROR_NOHANDLE, 20121)                                                                             \
+    X(DRV_GATING_NOT_AVAILABLE, 20130)                                                                       \
+    X(DRV_FPGA_VOLTAGE_ERROR, 20131)                                                                         \
+    X(DRV_ERROR_NOCAMERA, 20990)                                                                             \
+    X(DRV_NOT_SUPPORTED, 20991)                                                                              \
+    X(DRV_NOT_AVAILABLE, 20992)
+
+#define ZYRA_ANDOR_CODE(name, code) name = code,
+enum AndorReturnCode { ZYRA_ANDOR_CODES(ZYRA_ANDOR_CODE) };
+#undef ZYRA_ANDOR_CODE
 
 // The capability record of GetCapabilities; the caller fills size first.
 typedef struct AndorCapabilities {
@@ -227,103 +230,132 @@ enum {
     ANDOR_EMGAIN_MODE_REAL12 = 3
 };
 
-// The entry points in the order the wrapper resolves them:
-// X(name, call number of the trace records, parameter list, argument list).
+// The entry points in the order the wrapper resolves them (drivers/EntryPoints.h):
+// X(name, call number, trace record size, policy, (parameters), (arguments), (trace fields)).
+// The call number is that of the trace records and of the driver thread's
+// commands; the policy says what the wrapper's operation does with a failing
+// code (CHECKED: the status text; RAW: nothing; CUSTOM: DriverAndor.cpp).
 // clang-format off
-#define ZYRA_ANDOR_ENTRY_POINTS(X)                                                                          \
-    X(SetExposureTime, 3, (float seconds), (seconds))                                                       \
-    X(SetNumberAccumulations, 4, (andor_i32 count), (count))                                                \
-    X(SetNumberKinetics, 5, (andor_i32 count), (count))                                                     \
-    X(SetKineticCycleTime, 6, (float seconds), (seconds))                                                   \
-    X(SetAcquisitionMode, 7, (andor_i32 mode), (mode))                                                      \
-    X(SetBaselineClamp, 65, (andor_i32 state), (state))                                                     \
-    X(SetReadMode, 8, (andor_i32 mode), (mode))                                                             \
-    X(GetAcquisitionTimings, 9,                                                                             \
-      (float* exposure, float* accumulate, float* kinetic),                                                 \
-      (exposure, accumulate, kinetic))                                                                      \
-    X(StartAcquisition, 10, (void), ())                                                                     \
-    X(AbortAcquisition, 11, (void), ())                                                                     \
-    X(GetAcquiredData, 12, (andor_i32* pixels, andor_u32 size), (pixels, size))                             \
-    X(GetStatus, 13, (andor_i32* status), (status))                                                         \
-    X(SetTriggerMode, 14, (andor_i32 mode), (mode))                                                         \
-    X(Initialize, 1, (const char* directory), (directory))                                                  \
-    X(ShutDown, 15, (void), ())                                                                             \
-    X(SetTemperature, 16, (andor_i32 degrees), (degrees))                                                   \
-    X(GetTemperature, 17, (andor_i32* degrees), (degrees))                                                  \
-    X(GetTemperatureRange, 18, (andor_i32* minimum, andor_i32* maximum), (minimum, maximum))                \
-    X(CoolerON, 19, (void), ())                                                                             \
-    X(CoolerOFF, 20, (void), ())                                                                            \
-    X(SetShutter, 21,                                                                                       \
-      (andor_i32 ttl, andor_i32 mode, andor_i32 closingMs, andor_i32 openingMs),                            \
-      (ttl, mode, closingMs, openingMs))                                                                    \
-    X(GetDetector, 2, (andor_i32* width, andor_i32* height), (width, height))                               \
-    X(GetSoftwareVersion, 22,                                                                               \
-      (andor_u32* eprom, andor_u32* cofFile, andor_u32* driverRevision, andor_u32* driverVersion,           \
-       andor_u32* libraryRevision, andor_u32* libraryVersion),                                              \
-      (eprom, cofFile, driverRevision, driverVersion, libraryRevision, libraryVersion))                     \
-    X(GetHardwareVersion, 23,                                                                               \
-      (andor_u32* board, andor_u32* decode, andor_u32* reserved1, andor_u32* reserved2,                     \
-       andor_u32* firmwareVersion, andor_u32* firmwareBuild),                                               \
-      (board, decode, reserved1, reserved2, firmwareVersion, firmwareBuild))                                \
-    X(SetImage, 24,                                                                                         \
-      (andor_i32 hbin, andor_i32 vbin, andor_i32 hstart, andor_i32 hend, andor_i32 vstart, andor_i32 vend), \
-      (hbin, vbin, hstart, hend, vstart, vend))                                                             \
-    X(SetGain, 25, (andor_i32 gain), (gain))                                                                \
-    X(GetAcquisitionProgress, 26, (andor_i32* accumulations, andor_i32* series), (accumulations, series))   \
-    X(GetNumberADChannels, 27, (andor_i32* count), (count))                                                 \
-    X(SetADChannel, 28, (andor_i32 channel), (channel))                                                     \
-    X(GetNumberHSSpeeds, 29, (andor_i32 channel, andor_i32 type, andor_i32* count), (channel, type, count)) \
-    X(GetHSSpeed, 30,                                                                                       \
-      (andor_i32 channel, andor_i32 type, andor_i32 index, float* speed),                                   \
-      (channel, type, index, speed))                                                                        \
-    X(SetHSSpeed, 31, (andor_i32 type, andor_i32 index), (type, index))                                     \
-    X(GetNumberVSSpeeds, 32, (andor_i32* count), (count))                                                   \
-    X(GetVSSpeed, 33, (andor_i32 index, float* microseconds), (index, microseconds))                        \
-    X(SetVSSpeed, 34, (andor_i32 index), (index))                                                           \
-    X(GetNumberPreAmpGains, 35, (andor_i32* count), (count))                                                \
-    X(GetPreAmpGain, 36, (andor_i32 index, float* gain), (index, gain))                                     \
-    X(SetPreAmpGain, 37, (andor_i32 index), (index))                                                        \
-    X(SetVSAmplitude, 40, (andor_i32 index), (index))                                                       \
-    X(SetEMCCDGain, 41, (andor_i32 gain), (gain))                                                           \
-    X(GetCapabilities, 38, (AndorCapabilities* capabilities), (capabilities))                               \
-    X(SetFanMode, 39, (andor_i32 mode), (mode))                                                             \
-    X(GetMostRecentImage, 42, (andor_i32* pixels, andor_u32 size), (pixels, size))                          \
-    X(GetNumberNewImages, 43, (andor_i32* first, andor_i32* last), (first, last))                           \
-    X(GetImages, 44,                                                                                        \
-      (andor_i32 first, andor_i32 last, andor_i32* pixels, andor_u32 size, andor_i32* validFirst,           \
-       andor_i32* validLast),                                                                               \
-      (first, last, pixels, size, validFirst, validLast))                                                   \
-    X(GetBitDepth, 45, (andor_i32 channel, andor_i32* depth), (channel, depth))                             \
-    X(SetOutputAmplifier, 46, (andor_i32 amplifier), (amplifier))                                           \
-    X(GetNumberAmp, 47, (andor_i32* count), (count))                                                        \
-    X(IsPreAmpGainAvailable, 48,                                                                            \
-      (andor_i32 channel, andor_i32 amplifier, andor_i32 speedIndex, andor_i32 gainIndex,                   \
-       andor_i32* status),                                                                                  \
-      (channel, amplifier, speedIndex, gainIndex, status))                                                  \
-    X(SetFrameTransferMode, 49, (andor_i32 mode), (mode))                                                   \
-    X(SetAccumulationCycleTime, 50, (float seconds), (seconds))                                             \
-    X(SetFastKineticsEx, 51,                                                                                \
-      (andor_i32 exposedRows, andor_i32 seriesLength, float seconds, andor_i32 mode, andor_i32 hbin,        \
-       andor_i32 vbin, andor_i32 offset),                                                                   \
-      (exposedRows, seriesLength, seconds, mode, hbin, vbin, offset))                                       \
-    X(SetRandomTracks, 52, (andor_i32 count, const andor_i32* limits), (count, limits))                     \
-    X(SetMultiTrack, 53,                                                                                    \
-      (andor_i32 count, andor_i32 height, andor_i32 offset, andor_i32* bottom, andor_i32* gap),             \
-      (count, height, offset, bottom, gap))                                                                 \
-    X(SetSingleTrack, 54, (andor_i32 centre, andor_i32 height), (centre, height))                           \
-    X(GetNumberVSAmplitudes, 55, (andor_i32* count), (count))                                               \
-    X(GetFastestRecommendedVSSpeed, 56, (andor_i32* index, float* microseconds), (index, microseconds))     \
-    X(GetEMGainRange, 57, (andor_i32* low, andor_i32* high), (low, high))                                   \
-    X(SetEMGainMode, 58, (andor_i32 mode), (mode))                                                          \
-    X(GetNumberFKVShiftSpeeds, 59, (andor_i32* count), (count))                                             \
-    X(GetFKVShiftSpeedF, 60, (andor_i32 index, float* microseconds), (index, microseconds))                 \
-    X(SetFKVShiftSpeed, 61, (andor_i32 index), (index))                                                     \
-    X(SetPhotonCounting, 62, (andor_i32 state), (state))                                                    \
-    X(SetPhotonCountingThreshold, 63, (andor_i32 minimum, andor_i32 maximum), (minimum, maximum))           \
-    X(SetFastExtTrigger, 64, (andor_i32 mode), (mode))                                                      \
-    X(SetImageFlip, 66, (andor_i32 horizontal, andor_i32 vertical), (horizontal, vertical))                 \
-    X(GetSizeOfCircularBuffer, 67, (andor_i32* images), (images))                                           \
-    X(PrepareAcquisition, 68, (void), ())                                                                   \
+#define ZYRA_ANDOR_ENTRY_POINTS(X)                                                                           \
+    X(SetExposureTime, 3, 40, CHECKED, (float seconds), (seconds), (seconds))                                \
+    X(SetNumberAccumulations, 4, 32, CHECKED, (andor_i32 count), (count), (count))                           \
+    X(SetNumberKinetics, 5, 32, CHECKED, (andor_i32 count), (count), (count))                                \
+    X(SetKineticCycleTime, 6, 40, CHECKED, (float seconds), (seconds), (seconds))                            \
+    X(SetAcquisitionMode, 7, 32, CHECKED, (andor_i32 mode), (mode), (mode))                                  \
+    X(SetBaselineClamp, 65, 32, CHECKED, (andor_i32 state), (state), (state))                                \
+    X(SetReadMode, 8, 32, CHECKED, (andor_i32 mode), (mode), (mode))                                         \
+    X(GetAcquisitionTimings, 9, 56, CHECKED, (float* exposure, float* accumulate, float* kinetic),           \
+      (exposure, accumulate, kinetic), (TraceOut(exposure), TraceOut(accumulate), TraceOut(kinetic)))        \
+    X(StartAcquisition, 10, 28, CHECKED, (void), (), ())                                                     \
+    X(AbortAcquisition, 11, 28, CHECKED, (void), (), ())                                                     \
+    X(GetAcquiredData, 12, 36, CHECKED, (andor_i32* pixels, andor_u32 size),                                 \
+      (pixels, size), (TraceAddress(pixels), size))                                                          \
+    X(GetStatus, 13, 32, CUSTOM, (andor_i32* status), (status), (TraceOut(status)))                          \
+    X(SetTriggerMode, 14, 32, CHECKED, (andor_i32 mode), (mode), (mode))                                     \
+    X(Initialize, 1, 288, CHECKED, (const char* directory), (directory), (directory))                        \
+    X(ShutDown, 15, 28, RAW, (void), (), ())                                                                 \
+    X(SetTemperature, 16, 32, CHECKED, (andor_i32 degrees), (degrees), (degrees))                            \
+    X(GetTemperature, 17, 32, CUSTOM, (andor_i32* degrees), (degrees), (TraceOut(degrees)))                  \
+    X(GetTemperatureRange, 18, 36, CHECKED, (andor_i32* minimum, andor_i32* maximum),                        \
+      (minimum, maximum), (TraceOut(minimum), TraceOut(maximum)))                                            \
+    X(CoolerON, 19, 28, CHECKED, (void), (), ())                                                             \
+    X(CoolerOFF, 20, 28, CHECKED, (void), (), ())                                                            \
+    X(SetShutter, 21, 44, CHECKED,                                                                           \
+      (andor_i32 ttl, andor_i32 mode, andor_i32 closingMs, andor_i32 openingMs),                             \
+      (ttl, mode, closingMs, openingMs),                                                                     \
+      (ttl, mode, closingMs, openingMs))                                                                     \
+    X(GetDetector, 2, 36, CHECKED, (andor_i32* width, andor_i32* height),                                    \
+      (width, height), (TraceOut(width), TraceOut(height)))                                                  \
+    X(GetSoftwareVersion, 22, 52, CHECKED,                                                                   \
+      (andor_u32* eprom, andor_u32* cofFile, andor_u32* driverRevision, andor_u32* driverVersion,            \
+       andor_u32* libraryRevision, andor_u32* libraryVersion),                                               \
+      (eprom, cofFile, driverRevision, driverVersion, libraryRevision, libraryVersion),                      \
+      (TraceOut(eprom), TraceOut(cofFile), TraceOut(driverRevision), TraceOut(driverVersion),                \
+       TraceOut(libraryRevision), TraceOut(libraryVersion)))                                                 \
+    X(GetHardwareVersion, 23, 52, CHECKED,                                                                   \
+      (andor_u32* board, andor_u32* decode, andor_u32* reserved1, andor_u32* reserved2,                      \
+       andor_u32* firmwareVersion, andor_u32* firmwareBuild),                                                \
+      (board, decode, reserved1, reserved2, firmwareVersion, firmwareBuild),                                 \
+      (TraceOut(board), TraceOut(decode), TraceOut(reserved1), TraceOut(reserved2),                          \
+       TraceOut(firmwareVersion), TraceOut(firmwareBuild)))                                                  \
+    X(SetImage, 24, 52, CHECKED,                                                                             \
+      (andor_i32 hbin, andor_i32 vbin, andor_i32 hstart, andor_i32 hend, andor_i32 vstart, andor_i32 vend),  \
+      (hbin, vbin, hstart, hend, vstart, vend),                                                              \
+      (hbin, vbin, hstart, hend, vstart, vend))                                                              \
+    X(SetGain, 25, 32, CHECKED, (andor_i32 gain), (gain), (gain))                                            \
+    X(GetAcquisitionProgress, 26, 36, CHECKED, (andor_i32* accumulations, andor_i32* series),                \
+      (accumulations, series), (TraceOut(accumulations), TraceOut(series)))                                  \
+    X(GetNumberADChannels, 27, 32, CHECKED, (andor_i32* count), (count), (TraceOut(count)))                  \
+    X(SetADChannel, 28, 32, CHECKED, (andor_i32 channel), (channel), (channel))                              \
+    X(GetNumberHSSpeeds, 29, 40, CHECKED, (andor_i32 channel, andor_i32 type, andor_i32* count),             \
+      (channel, type, count), (channel, type, TraceOut(count)))                                              \
+    X(GetHSSpeed, 30, 48, CHECKED, (andor_i32 channel, andor_i32 type, andor_i32 index, float* speed),       \
+      (channel, type, index, speed), (channel, type, index, TraceOut(speed)))                                \
+    X(SetHSSpeed, 31, 36, CHECKED, (andor_i32 type, andor_i32 index), (type, index), (type, index))          \
+    X(GetNumberVSSpeeds, 32, kTraceNotTraced, CHECKED, (andor_i32* count), (count), (TraceOut(count)))       \
+    X(GetVSSpeed, 33, 40, CHECKED, (andor_i32 index, float* microseconds),                                   \
+      (index, microseconds), (index, TraceOut(microseconds)))                                                \
+    X(SetVSSpeed, 34, 32, CHECKED, (andor_i32 index), (index), (index))                                      \
+    X(GetNumberPreAmpGains, 35, 32, CHECKED, (andor_i32* count), (count), (TraceOut(count)))                 \
+    X(GetPreAmpGain, 36, 40, CHECKED, (andor_i32 index, float* gain),                                        \
+      (index, gain), (index, TraceOut(gain)))                                                                \
+    X(SetPreAmpGain, 37, 32, CHECKED, (andor_i32 index), (index), (index))                                   \
+    X(SetVSAmplitude, 40, 32, CHECKED, (andor_i32 index), (index), (index))                                  \
+    X(SetEMCCDGain, 41, 32, CHECKED, (andor_i32 gain), (gain), (gain))                                       \
+    X(GetCapabilities, 38, 80, CHECKED, (AndorCapabilities* capabilities),                                   \
+      (capabilities), (TraceWords<11>(capabilities), TraceReserved<8>))                                      \
+    X(SetFanMode, 39, 32, CHECKED, (andor_i32 mode), (mode), (mode))                                         \
+    X(GetMostRecentImage, 42, 36, CHECKED, (andor_i32* pixels, andor_u32 size),                              \
+      (pixels, size), (TraceAddress(pixels), size))                                                          \
+    X(GetNumberNewImages, 43, 36, CUSTOM, (andor_i32* first, andor_i32* last),                               \
+      (first, last), (TraceOut(first), TraceOut(last)))                                                      \
+    X(GetImages, 44, 52, CHECKED,                                                                            \
+      (andor_i32 first, andor_i32 last, andor_i32* pixels, andor_u32 size, andor_i32* validFirst,            \
+       andor_i32* validLast),                                                                                \
+      (first, last, pixels, size, validFirst, validLast),                                                    \
+      (first, last, TraceAddress(pixels), size, TraceOut(validFirst), TraceOut(validLast)))                  \
+    X(GetBitDepth, 45, 36, CHECKED, (andor_i32 channel, andor_i32* depth),                                   \
+      (channel, depth), (channel, TraceOut(depth)))                                                          \
+    X(SetOutputAmplifier, 46, 32, CHECKED, (andor_i32 amplifier), (amplifier), (amplifier))                  \
+    X(GetNumberAmp, 47, 32, CHECKED, (andor_i32* count), (count), (TraceOut(count)))                         \
+    X(IsPreAmpGainAvailable, 48, 48, CHECKED,                                                                \
+      (andor_i32 channel, andor_i32 amplifier, andor_i32 speedIndex, andor_i32 gainIndex,                    \
+       andor_i32* status),                                                                                   \
+      (channel, amplifier, speedIndex, gainIndex, status),                                                   \
+      (channel, amplifier, speedIndex, gainIndex, TraceOut(status)))                                         \
+    X(SetFrameTransferMode, 49, 32, CHECKED, (andor_i32 mode), (mode), (mode))                               \
+    X(SetAccumulationCycleTime, 50, 40, CHECKED, (float seconds), (seconds), (seconds))                      \
+    X(SetFastKineticsEx, 51, 64, CHECKED,                                                                    \
+      (andor_i32 exposedRows, andor_i32 seriesLength, float seconds, andor_i32 mode, andor_i32 hbin,         \
+       andor_i32 vbin, andor_i32 offset),                                                                    \
+      (exposedRows, seriesLength, seconds, mode, hbin, vbin, offset),                                        \
+      (exposedRows, seriesLength, seconds, mode, hbin, vbin, offset))                                        \
+    X(SetRandomTracks, 52, 36, CHECKED, (andor_i32 count, const andor_i32* limits),                          \
+      (count, limits), (count, TraceAddress(limits)))                                                        \
+    X(SetMultiTrack, 53, 48, CHECKED,                                                                        \
+      (andor_i32 count, andor_i32 height, andor_i32 offset, andor_i32* bottom, andor_i32* gap),              \
+      (count, height, offset, bottom, gap),                                                                  \
+      (count, height, offset, TraceOut(bottom), TraceOut(gap)))                                              \
+    X(SetSingleTrack, 54, 36, CHECKED, (andor_i32 centre, andor_i32 height),                                 \
+      (centre, height), (centre, height))                                                                    \
+    X(GetNumberVSAmplitudes, 55, 32, CHECKED, (andor_i32* count), (count), (TraceOut(count)))                \
+    X(GetFastestRecommendedVSSpeed, 56, 40, CHECKED, (andor_i32* index, float* microseconds),                \
+      (index, microseconds), (TraceOut(index), TraceOut(microseconds)))                                      \
+    X(GetEMGainRange, 57, 40, CHECKED, (andor_i32* low, andor_i32* high),                                    \
+      (low, high), (TraceOut(low), TraceOut(high), TraceReserved<4>))                                        \
+    X(SetEMGainMode, 58, 32, CHECKED, (andor_i32 mode), (mode), (mode))                                      \
+    X(GetNumberFKVShiftSpeeds, 59, 32, CHECKED, (andor_i32* count), (count), (TraceOut(count)))              \
+    X(GetFKVShiftSpeedF, 60, 40, CHECKED, (andor_i32 index, float* microseconds),                            \
+      (index, microseconds), (index, TraceOut(microseconds)))                                                \
+    X(SetFKVShiftSpeed, 61, 32, CHECKED, (andor_i32 index), (index), (index))                                \
+    X(SetPhotonCounting, 62, 32, CHECKED, (andor_i32 state), (state), (state))                               \
+    X(SetPhotonCountingThreshold, 63, 40, CHECKED, (andor_i32 minimum, andor_i32 maximum),                   \
+      (minimum, maximum), (minimum, maximum, TraceReserved<4>))                                              \
+    X(SetFastExtTrigger, 64, 32, CHECKED, (andor_i32 mode), (mode), (mode))                                  \
+    X(SetImageFlip, 66, 40, CHECKED, (andor_i32 horizontal, andor_i32 vertical),                             \
+      (horizontal, vertical), (horizontal, vertical, TraceReserved<4>))                                      \
+    X(GetSizeOfCircularBuffer, 67, 32, CHECKED, (andor_i32* images), (images), (TraceOut(images)))           \
+    X(PrepareAcquisition, 68, 32, CHECKED, (void), (), (TraceReserved<4>))                                   \
 // clang-format on
 
 #ifdef __cplusplus
@@ -331,8 +363,8 @@ extern "C" {
 #endif
 
 // One prototype and one pointer type (AndorProc<name>) per entry point.
-#define ZYRA_ANDOR_DECLARE(name, call, parameters, arguments)  \
-    ZYRA_ANDOR_API andor_code ZYRA_ANDOR_CALL name parameters; \
+#define ZYRA_ANDOR_DECLARE(name, call, size, policy, parameters, ...) \
+    ZYRA_ANDOR_API andor_code ZYRA_ANDOR_CALL name parameters;        \
     typedef andor_code(ZYRA_ANDOR_CALL* AndorProc##name) parameters;
 ZYRA_ANDOR_ENTRY_POINTS(ZYRA_ANDOR_DECLARE)
 #undef ZYRA_ANDOR_DECLARE

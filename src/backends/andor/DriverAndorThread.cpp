@@ -2,11 +2,7 @@
 
 namespace zyra {
 
-#define ZYRA_ANDOR_THREAD_CALL(name, call, parameters, arguments)              \
-    andor_code DriverAndorThread::name parameters {                            \
-        return OnThread(call, [&] { return DriverAndor::name arguments; });     \
-    }
-ZYRA_ANDOR_ENTRY_POINTS(ZYRA_ANDOR_THREAD_CALL)
-#undef ZYRA_ANDOR_THREAD_CALL
+// The threaded operations are made here, with the class's virtual table.
+DriverAndorThread::~DriverAndorThread() = default;
 
 }  // namespace zyra

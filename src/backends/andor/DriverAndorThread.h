@@ -12,11 +12,9 @@ namespace zyra {
 class DriverAndorThread : public DriverThread<DriverAndor> {
 public:
     DriverAndorThread(uint32_t affinityMask, const ModuleResources* owner) : DriverThread(affinityMask, owner) {}
+    ~DriverAndorThread() override;
 
-    // Every entry point, each handed to the driver thread under its number.
-#define ZYRA_ANDOR_THREAD_OVERRIDE(name, call, parameters, arguments) andor_code name parameters override;
-    ZYRA_ANDOR_ENTRY_POINTS(ZYRA_ANDOR_THREAD_OVERRIDE)
-#undef ZYRA_ANDOR_THREAD_OVERRIDE
+    ZYRA_ENTRY_POINTS_ON_THREAD(ZYRA_ANDOR_ENTRY_POINTS)
 };
 
 }  // namespace zyra

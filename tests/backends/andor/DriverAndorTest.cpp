@@ -17,6 +17,7 @@
 #include "backends/andor/DriverAndor.h"
 #include "backends/andor/DriverAndorDebug.h"
 #include "backends/andor/DriverAndorThread.h"
+#include "backends/andor/TraceCallsAndor.h"
 #include "core/ModuleResources.h"
 #include "drivers/TraceCalls.h"
 #include "platform/Clock.h"
@@ -256,7 +257,7 @@ TEST_F(DriverAndorDebugTest, EveryCallIsRecordedWithItsNumberAndSize) {
         SCOPED_TRACE(i);
         EXPECT_EQ(records[i].source, kTraceSourceAndor);
         EXPECT_EQ(records[i].call, expected[i]);
-        const TraceCall* call = TraceCallFind(kTraceSourceAndor, records[i].call);
+        const TraceCall* call = TraceCallFind(kTraceCallsAndor, records[i].call);
         ASSERT_NE(call, nullptr);
         EXPECT_EQ(records[i].size, call->size);
         EXPECT_EQ(records[i].bytes.size(), call->size);

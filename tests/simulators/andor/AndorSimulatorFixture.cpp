@@ -11,7 +11,7 @@ std::vector<std::string> AndorLibrary::Resolve(const platform::DynamicLibrary& l
         field = reinterpret_cast<std::remove_reference_t<decltype(field)>>(library.Find(name));
         if (field == nullptr) missing.push_back(name);
     };
-#define ZYRA_ANDOR_FIND(name, call, parameters, arguments) find(name, #name);
+#define ZYRA_ANDOR_FIND(name, ...) find(name, #name);
     ZYRA_ANDOR_ENTRY_POINTS(ZYRA_ANDOR_FIND)
 #undef ZYRA_ANDOR_FIND
 #define ZYRA_SIM_FIND(name) find(name, "ZyraSimAndor_" #name);

@@ -20,7 +20,7 @@ namespace zyra::test {
             X(TriggerPulse) X(AcquisitionFault) X(TemperatureDisturb) X(CircularBufferSet)
 
 struct AndorLibrary {
-#define ZYRA_ANDOR_FIELD(name, call, parameters, arguments) AndorProc##name name = nullptr;
+#define ZYRA_ANDOR_FIELD(name, ...) AndorProc##name name = nullptr;
     ZYRA_ANDOR_ENTRY_POINTS(ZYRA_ANDOR_FIELD)
 #undef ZYRA_ANDOR_FIELD
 #define ZYRA_SIM_FIELD(name) ZyraSimAndor_##name##Proc name = nullptr;
