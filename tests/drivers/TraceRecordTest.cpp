@@ -3,6 +3,8 @@
 // calendar conversion of file times and the call tables the capture tool reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <span>
 #include <string>
@@ -229,6 +231,8 @@ TEST(TraceRecordTest, FileTimesBecomeCalendarTimes) {
 
 TEST(TraceRecordTest, TheCaptureToolsTablesNameEachSourceAndEachCallOnce) {
     const std::span<const TraceCallTable* const> tables = CaptureCallTables();
+    EXPECT_TRUE(std::any_of(tables.begin(), tables.end(), [](const TraceCallTable* t) { return t == &kTraceCallsAndor; }))
+        << "a family's table comes with its catalogue row";
     for (const TraceCallTable* a : tables) {
         EXPECT_NE(TraceSourceNameOf(a->source), nullptr) << a->source;
         for (const TraceCallTable* b : tables) EXPECT_TRUE(a == b || a->source != b->source) << a->source;

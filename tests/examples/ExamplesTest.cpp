@@ -54,8 +54,8 @@ class Examples : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = fs::path(::testing::TempDir()) / (std::string("zyra_examples_") + info->name());
-        fs::remove_all(folder);
+        // Another build's suite may run the same test beside this one.
+        folder = zyra::test::TemporaryFolderMake(std::string("zyra_examples_") + info->name() + "_");
         fs::create_directories(folder / "config");
         fs::create_directories(folder / "out");
         fs::create_directories(folder / "documents");

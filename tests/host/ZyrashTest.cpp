@@ -21,9 +21,8 @@ class Zyrash : public ::testing::Test {
   protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        directory = fs::path(::testing::TempDir()) / (std::string("zyrash_") + info->name());
-        fs::remove_all(directory);
-        fs::create_directories(directory);
+        // Another build's suite may run the same test beside this one.
+        directory = zyra::test::TemporaryFolderMake(std::string("zyrash_") + info->name() + "_");
     }
     void TearDown() override { fs::remove_all(directory); }
 

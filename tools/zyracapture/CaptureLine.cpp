@@ -4,17 +4,32 @@
 #include <cstdio>
 #include <cstring>
 
-#include "backends/andor/TraceCallsAndor.h"
 #include "drivers/TraceCalls.h"
+#include "session/FamilyCatalogue.h"
 
 namespace zyra {
 namespace {
 
-// The call tables the tool names records by: one per traced source.
-constexpr const TraceCallTable* kCallTables[] = {&kTraceCallsLibrary, &kTraceCallsAndor, &kTraceCallsTest};
+// The call tables the tool names records by: one per traced source, the
+// families' from their catalogue rows.
+struct CallTables {
+    const TraceCallTable* tables[kCameraFamilyCount + 2] = {&kTraceCallsLibrary, &kTraceCallsTest};
+    size_t count = 2;
+
+    CallTables() {
+        for (int position = 0; position < kCameraFamilyCount; ++position) {
+            if (const TraceCallTable* table = CameraFamilyAt(position)->traceCalls) tables[count++] = table;
+        }
+    }
+};
+
+const CallTables& Tables() {
+    static const CallTables tables;
+    return tables;
+}
 
 const TraceCall* CallFind(uint32_t source, uint32_t call) {
-    for (const TraceCallTable* table : kCallTables) {
+    for (const TraceCallTable* table : CaptureCallTables()) {
         if (table->source == source) return TraceCallFind(*table, call);
     }
     return nullptr;
@@ -66,7 +81,7 @@ std::string LibraryLine(const TraceLibraryRecord& record) {
 
 }  // namespace
 
-std::span<const TraceCallTable* const> CaptureCallTables() { return kCallTables; }
+std::span<const TraceCallTable* const> CaptureCallTables() { return {Tables().tables, Tables().count}; }
 
 std::string CaptureTime(uint64_t fileTime) {
     const TraceSystemTime time = TraceSystemTimeFrom(fileTime);

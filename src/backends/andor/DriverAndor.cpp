@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "backends/andor/FamilyAndor.h"
 #include "drivers/DriverLibrary.h"
 #include "platform/Registry.h"
 #include "platform/StringTable.h"
@@ -88,7 +89,7 @@ bool DriverAndor::IsDriverAndor() const { return true; }
 int DriverAndor::CameraCountGet() { return 1; }
 
 bool DriverAndor::CameraNameGet(int, wchar_t* buffer, int length) {
-    if (buffer != nullptr && length > 0) platform::CopyWide(buffer, static_cast<size_t>(length), kFamilyKey);
+    if (buffer != nullptr && length > 0) platform::CopyWide(buffer, static_cast<size_t>(length), kFamilyKeyAndor);
     StatusTextSet(L"");
     return true;
 }

@@ -15,7 +15,7 @@ namespace zyra {
 
 class DriverAndor : public Driver {
 public:
-    static constexpr const wchar_t* kFamilyKey = L"AndorTechnology";
+
     // Where CameraOpen initialises the SDK when the registry names no folder.
     static constexpr const char* kDefaultDirectory = "c:\\program files\\iXon\\Drivers";
     // %s: the missing entry point's name.

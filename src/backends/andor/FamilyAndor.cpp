@@ -4,6 +4,7 @@
 #include "backends/andor/DriverAndor.h"
 #include "backends/andor/DriverAndorDebug.h"
 #include "backends/andor/DriverAndorThread.h"
+#include "backends/andor/TraceCallsAndor.h"
 
 namespace zyra {
 namespace {
@@ -36,6 +37,7 @@ extern const CameraFamily kFamilyAndor = {
     .elements = kElements,
     .elementCount = 1,
     .openStringRank = 7,
+    .traceCalls = &kTraceCallsAndor,
 };
 
 }  // namespace zyra

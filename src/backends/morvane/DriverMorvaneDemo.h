@@ -7,10 +7,6 @@ namespace zyra {
 
 class DriverMorvaneDemo : public Driver {
 public:
-    // The family key: the camera's name, its settings element and the
-    // prefix the camera selector matches.
-    static constexpr const wchar_t* kFamilyKey = L"MorvaneCorporationDemonstration";
-
     explicit DriverMorvaneDemo(const ModuleResources* owner) : Driver(owner) {}
 
     // "Working" and one camera; never fails.
