@@ -8,7 +8,8 @@
 // lock guards it, like the rest of its device.
 //
 // Reads and waits with a time-out block: on a stopped clock they move it to
-// the moment they return, on a running one they sleep until then.
+// the moment they return, on a running one they sleep until then, holding
+// the owner's lock, so other calls into the library wait their turn.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
