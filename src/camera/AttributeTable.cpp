@@ -1,6 +1,7 @@
 #include "camera/AttributeTable.h"
 
 #include <cstdarg>
+#include <iterator>
 
 #include "camera/Camera.h"
 #include "platform/Text.h"

@@ -8,9 +8,9 @@
 // A family writes one row per tag, X(Name, getter, setter), in code-unit
 // order, and expands them into a name table and two switches (see the row
 // forms below), so a tag is written once. The forms expand inside the
-// family's TagGet (row, input, value, capacity) and TagSet (row, text), which
-// supply TagInteger (text, int*) and TagReal (text, double*): the family's
-// parse with its own refusal.
+// family's TagGet (row, input, value, capacity) and TagSet (row, text); the
+// family also supplies TagInteger (text, int*) and TagReal (text, double*),
+// its parse with its own refusal.
 #include <cstddef>
 #include <cstdint>
 

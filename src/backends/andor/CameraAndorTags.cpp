@@ -21,6 +21,8 @@ constexpr TagTable kTags(kTagNames);
 static_assert(kTags.Unsorted() == kTags.Count(), "Andor tags in code-unit order, none twice");
 
 constexpr int kListIndex = ChoiceList::kListIndex;
+// Characters of a read's input text kept, terminator included.
+constexpr size_t kInputCapacity = 300;
 
 }  // namespace
 
@@ -54,8 +56,8 @@ Status CameraAndor::SettingGet(const wchar_t* tag, wchar_t* value, size_t capaci
     const int row = kTags.Find(tag);
     if (row < 0) return Fail(STATUS_INVALID_FORMAT, L"Unknown tag: %s.", tag);
     // A "Name" tag's index comes in the same buffer its answer goes out in.
-    wchar_t input[ChoiceList::kEntryCapacity];
-    platform::CopyWide(input, ChoiceList::kEntryCapacity, value);
+    wchar_t input[kInputCapacity];
+    platform::CopyWide(input, kInputCapacity, value);
     currentTag_ = kTags.Name(row);
     return TagGet(row, input, value, capacity);
 }
