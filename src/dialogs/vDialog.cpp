@@ -1,10 +1,9 @@
 #include "dialogs/vDialog.h"
 
-#include <cerrno>
-#include <cmath>
 #include <cwchar>
 #include <cwctype>
 
+#include "camera/SettingTags.h"
 #include "dialogs/ResourceContext.h"
 #include "platform/DialogWindow.h"
 #include "platform/SystemError.h"
@@ -103,27 +102,11 @@ void vDialog::OkUpdate() { EnableSet(kControlOk, Validate()); }
 
 // --- Number parsing -------------------------------------------------------------------------
 
-bool vDialog::ParseInteger(const wchar_t* text, int* value) {
-    if (text == nullptr || text[0] == 0) return false;
-    wchar_t* end = nullptr;
-    errno = 0;
-    const long n = std::wcstol(text, &end, 10);
-    if (end == text || *end != 0 || errno == ERANGE) return false;
-    if (n < INT32_MIN || n > INT32_MAX) return false;
-    *value = static_cast<int>(n);
-    return true;
-}
+bool vDialog::ParseInteger(const wchar_t* text, int* value) { return TagValue::ParseInteger(text, value); }
 
 bool vDialog::ParseReal(const wchar_t* text, double* value) {
-    if (text == nullptr || text[0] == 0) return false;
-    wchar_t* end = nullptr;
-    errno = 0;
-    const double x = std::wcstod(text, &end);
-    // "nan" and "inf" parse, but no field can take them: a NaN would pass
-    // every range check.
-    if (end == text || *end != 0 || errno == ERANGE || !std::isfinite(x)) return false;
-    *value = x;
-    return true;
+    // No field can take "nan" or "inf": a NaN would pass every range check.
+    return TagValue::ParseReal(text, value, TagValue::Rest::Nothing, TagValue::Reals::InRange);
 }
 
 // --- Control helpers --------------------------------------------------------------------------

@@ -1,12 +1,9 @@
 #include "session/Parser.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cwchar>
 
-#include "backends/andor/CameraAndor.h"
-#include "backends/andor/FamilyAndor.h"
+#include "camera/SettingTags.h"
 #include "session/FamilyCatalogue.h"
 #include "session/Session.h"
 #include "platform/Text.h"
@@ -14,46 +11,18 @@
 namespace zyra {
 namespace {
 
+// Characters of a number or attribute name the parser reads, terminator included.
 constexpr size_t kNumberCapacity = 64;
-
-// A decimal integer that fills the whole text.
-bool WholeInteger(const wchar_t* text, int* value) {
-    if (text == nullptr || *text == 0) return false;
-    wchar_t* end = nullptr;
-    errno = 0;
-    const long parsed = std::wcstol(text, &end, 10);
-    if (end == text || *end != 0 || errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX) return false;
-    *value = static_cast<int>(parsed);
-    return true;
-}
 
 // An attribute value that starts with a decimal integer; what follows is ignored.
 bool LeadingInteger(const char16_t* text, int* value) {
     wchar_t wide[kNumberCapacity];
     XML::XMLParser::TextToWide(text, wide, kNumberCapacity);
-    wchar_t* end = nullptr;
-    errno = 0;
-    const long parsed = std::wcstol(wide, &end, 10);
-    if (end == wide || errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX) return false;
-    *value = static_cast<int>(parsed);
-    return true;
+    return TagValue::ParseInteger(wide, value, TagValue::Rest::Anything);
 }
 
 // The Camera attribute that identifies a camera of most vendors.
 constexpr std::u16string_view kCameraId = u"CameraID";
-
-constexpr double kRealNotGiven = -1000.0;
-
-// An attribute value that starts with a floating-point number.
-bool LeadingReal(const char16_t* text, double* value) {
-    wchar_t wide[kNumberCapacity];
-    XML::XMLParser::TextToWide(text, wide, kNumberCapacity);
-    wchar_t* end = nullptr;
-    const double parsed = std::wcstod(wide, &end);
-    if (end == wide) return false;
-    *value = parsed;
-    return true;
-}
 
 }  // namespace
 
@@ -107,8 +76,7 @@ void Parser::ScratchReset() {
     setFile_[0] = 0;
     strFile_[0] = 0;
     baudRate_ = 0;
-    std::fill(std::begin(andorIntegers_), std::end(andorIntegers_), -1);
-    std::fill(std::begin(andorReals_), std::end(andorReals_), kRealNotGiven);
+    values_.Reset();
 }
 
 // ---------------------------------------------------------------- callbacks
@@ -148,7 +116,7 @@ bool Parser::Attribute(const char16_t* name, const char16_t* value) {
             int version = 0;
             wchar_t wide[kNumberCapacity];
             return std::u16string_view(name) == u"version" && TextToWide(value, wide, kNumberCapacity) &&
-                   WholeInteger(wide, &version) && (version == 1 || version == 2);
+                   TagValue::ParseInteger(wide, &version) && (version == 1 || version == 2);
         }
         case ELEMENT_VENDOR:
         case ELEMENT_VENDOR_REFUSED:
@@ -159,7 +127,7 @@ bool Parser::Attribute(const char16_t* name, const char16_t* value) {
             // A family without settings to restore either takes any attribute
             // or refuses them all as unknown.
             if (family_ == nullptr) return false;
-            if (AndorRestores()) return AndorAttribute(name, value);
+            if (family_->attributes != nullptr) return AttributeStore(name, value);
             return family_->acquisitionAccepted;
         case ELEMENT_NONE:
             break;
@@ -202,9 +170,8 @@ bool Parser::EndElement(const char16_t* name) {
         case ELEMENT_ROOT:
             return true;
         case ELEMENT_ACQUISITION:
-            // The demonstration camera has no settings to apply, and no other
-            // back-end's settings can have been collected.
-            return AndorRestores() ? AndorApply() : true;
+            // A family without a table has collected nothing to apply.
+            return family_ != nullptr && family_->attributes != nullptr ? AttributesRestore() : true;
         case ELEMENT_CAMERA:
             return CameraElementOpen();
         case ELEMENT_VENDOR:
@@ -252,52 +219,24 @@ bool Parser::Open(const CameraFamily& family, const CameraRequest& request) {
     return true;
 }
 
-// ---------------------------------------------------------------- Andor settings
+// ---------------------------------------------------------------- Acquisition attributes
 
-bool Parser::AndorRestores() const { return family_ == &kFamilyAndor; }
-
-
-bool Parser::AndorAttribute(std::u16string_view name, const char16_t* value) {
-    static_assert(kAndorAttributes == CameraAndor::kAttributeCount, "one slot per Andor attribute");
-    wchar_t wide[kNumberCapacity];
+bool Parser::AttributeStore(std::u16string_view name, const char16_t* value) {
+    wchar_t wideName[kNumberCapacity];
     if (name.size() >= kNumberCapacity) return false;
-    for (size_t i = 0; i < name.size(); ++i) wide[i] = static_cast<wchar_t>(name[i]);
-    wide[name.size()] = 0;
-    int low = 0;
-    int high = CameraAndor::AttributeCount();
-    while (low < high) {
-        const int middle = (low + high) / 2;
-        const int order = std::wcscmp(CameraAndor::AttributeName(middle), wide);
-        if (order == 0) {
-            return CameraAndor::AttributeIsReal(middle) ? LeadingReal(value, &andorReals_[middle])
-                                                        : LeadingInteger(value, &andorIntegers_[middle]);
-        }
-        if (order < 0) {
-            low = middle + 1;
-        } else {
-            high = middle;
-        }
-    }
-    return false;
+    for (size_t i = 0; i < name.size(); ++i) wideName[i] = static_cast<wchar_t>(name[i]);
+    wideName[name.size()] = 0;
+    wchar_t wideValue[kNumberCapacity];
+    TextToWide(value, wideValue, kNumberCapacity);
+    return values_.Store(*family_->attributes, wideName, wideValue);
 }
 
-bool Parser::AndorApply() {
+bool Parser::AttributesRestore() {
     if (camera_ == nullptr) return false;
-    for (int i = 0; i < CameraAndor::AttributeOrderCount(); ++i) {
-        const int number = CameraAndor::kAttributeOrder[i];
-        wchar_t text[kTextLength + 1];
-        if (CameraAndor::AttributeIsReal(number)) {
-            if (!(andorReals_[number] > kRealNotGiven)) continue;
-            platform::FormatWide(text, kTextLength + 1, L"%.6f", andorReals_[number]);
-        } else {
-            if (andorIntegers_[number] < 0) continue;
-            platform::FormatWide(text, kTextLength + 1, L"%d", andorIntegers_[number]);
-        }
-        const Status status = camera_->AttributeSet(number, text);
-        if (status != STATUS_NO_ERROR) {
-            session_->LastStatusSet(status);
-            return false;
-        }
+    const Status status = values_.Restore(*family_->attributes, *camera_);
+    if (status != STATUS_NO_ERROR) {
+        session_->LastStatusSet(status);
+        return false;
     }
     return true;
 }
@@ -348,7 +287,7 @@ bool Parser::ControllerOpenString(const CameraFamily& family, const wchar_t* res
         start = comma + 1;
     }
     int baudRate = 0;
-    if ((texts != 0 && texts != 3) || !WholeInteger(start, &baudRate)) return false;
+    if ((texts != 0 && texts != 3) || !TagValue::ParseInteger(start, &baudRate)) return false;
     if (texts == 0) return ControllerOpen(family, L"", L"", L"", baudRate);
     return ControllerOpen(family, fields[0], fields[1], fields[2], baudRate);
 }

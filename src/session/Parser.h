@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "camera/AttributeTable.h"
 #include "camera/CameraFamily.h"
 #include "camera/XMLParser.h"
 
@@ -55,8 +56,6 @@ public:
 
     // Identifiers and file names keep at most this many characters.
     static constexpr size_t kTextLength = 260;
-    // The Andor attribute table's length.
-    static constexpr int kAndorAttributes = 32;
 
     // text: a document, or for OpenFromString the open string.
     Parser(Session* session, const wchar_t* text);
@@ -85,12 +84,12 @@ private:
     void ScratchReset();
     bool CameraAttribute(std::u16string_view name, const char16_t* value);
     bool CameraElementOpen();
-    // Stores one Andor Acquisition attribute; false for an unknown name or a value without a number.
-    bool AndorAttribute(std::u16string_view name, const char16_t* value);
-    // The given Andor attributes through the camera, in document order; the
-    // first refusal ends the restore with the camera's status.
-    bool AndorApply();
-    bool AndorRestores() const;
+    // Stores one Acquisition attribute of the family's table; false for an
+    // unknown name or a value without a leading number.
+    bool AttributeStore(std::u16string_view name, const char16_t* value);
+    // The given attributes through the camera, in document order; a refusal
+    // that ends the restore leaves the camera's status with the session.
+    bool AttributesRestore();
     bool ControllerOpenString(const CameraFamily& family, const wchar_t* rest);
     // The family's model for these values: the one driven by controller
     // files when all three are given, else the one without.
@@ -108,9 +107,8 @@ private:
     wchar_t setFile_[kTextLength + 1] = {};
     wchar_t strFile_[kTextLength + 1] = {};
     int baudRate_ = 0;
-    // Andor Acquisition attributes by number: not given is -1 (integers) or -1000 (reals).
-    int andorIntegers_[kAndorAttributes] = {};
-    double andorReals_[kAndorAttributes] = {};
+    // The Acquisition attributes by number, for the family's table.
+    AttributeValues values_;
     Session* session_;
     const wchar_t* source_;
     Camera* camera_ = nullptr;

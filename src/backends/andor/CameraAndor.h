@@ -16,33 +16,25 @@
 
 namespace zyra {
 
+class ChoiceList;
 class DriverAndor;
 
 class CameraAndor : public FamilyCamera<DriverAndor> {
 public:
-    static constexpr int kListIndex = 5000;  // a "Name" tag's index for the whole list
     static constexpr int kPhotonCountingLimit = 65535;
     static constexpr int kMCPGainMaximum = 255;
     static constexpr int kAccumulationMaximum = 1073741823;
     static constexpr int kTrackGrowth = 10;
     static constexpr uint32_t kSettleMilliseconds = 3000;
-    static constexpr int kAttributeCount = 32;
 
     // affinityMask: the session's test camera value.
     CameraAndor(const ModuleResources* module, DriverAndor* driver, uint32_t affinityMask);
     ~CameraAndor() override;
 
-    // The tag table is sorted for its binary search.
+    // The tag table (AndorSettings.h), sorted for its binary search.
     static bool TagsSorted();
     static int TagCount();
     static const wchar_t* TagName(int index);
-    // The settings document's attributes, sorted: an attribute's number is its position.
-    static const wchar_t* AttributeName(int number);
-    static int AttributeCount();
-    static bool AttributeIsReal(int number);
-    // The attributes in the order the document writes and a restore applies them.
-    static const int kAttributeOrder[];
-    static int AttributeOrderCount();
 
     // --- Identity and life cycle -------------------------------------------------
     Status CameraOpen() override;
@@ -139,11 +131,6 @@ public:
     int PixelShift();
 
 private:
-    struct Tag;
-    static const Tag kTags[];
-    using Getter = Status (CameraAndor::*)(const wchar_t* input, wchar_t* value, size_t capacity);
-    using Setter = Status (CameraAndor::*)(const wchar_t* value);
-
     // --- SDK helpers
     // 14 for any code but success.
     static Status Sdk(andor_code code) { return code == DRV_SUCCESS ? STATUS_NO_ERROR : STATUS_DEVICE_ERROR; }
@@ -181,7 +168,12 @@ private:
     Status PhotonThresholdSet(int minimum, int maximum);
     Status PhotonCountingSet(int state);
     Status FrameTransferSet(bool on);
+    // Without frame transfer: unavailable (13).
+    Status FrameTransferSwitch(int on, const wchar_t* unavailable);
     Status ShutterApply(int ttl, int mode, int closing);
+    Status ShutterClosingTimeSet(int milliseconds);
+    Status ShutterTTLSet(int high);
+    Status ImageOrientationDriverSet(int on);
     Status BaselineClampSet(int state);
     Status SkipCleaningSet(int state);
     Status VerticalSpeedSet(int index);
@@ -210,93 +202,51 @@ private:
     Status BeginChecks();
     void SettleWait();
 
-    // --- Tags: one getter and setter per tag; input is the value text of a read
-    Status GetADChannelCount(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status GetADChannelCurrent(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status SetADChannelCurrent(const wchar_t* value);
-    Status GetADChannelName(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status GetAccumulatedCycleTime(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status SetAccumulatedCycleTime(const wchar_t* value);
-    Status GetAccumulatedCycleTimeMinimum(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status GetAccumulationCount(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status SetAccumulationCount(const wchar_t* value);
-    Status GetAmplifierCount(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status GetAmplifierCurrent(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status SetAmplifierCurrent(const wchar_t* value);
-    Status GetAmplifierName(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status GetBaselineClamp(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status SetBaselineClamp(const wchar_t* value);
-    Status GetEMGainCount(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status GetEMGainCurrent(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status SetEMGainCurrent(const wchar_t* value);
-    Status GetEMGainMaximum(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status GetEMGainMinimum(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status GetEMGainMode(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status SetEMGainMode(const wchar_t* value);
-    Status GetEMGainModeCount(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status GetFanModeCount(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status GetFanModeCurrent(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status SetFanModeCurrent(const wchar_t* value);
-    Status GetFanModeName(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status GetFastKineticVerticalShiftCount(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status GetFastKineticVerticalShiftCurrent(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status SetFastKineticVerticalShiftCurrent(const wchar_t* value);
-    Status GetFastKineticVerticalShiftCurrentValue(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status GetFastKineticVerticalShiftValue(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status GetFastKineticWindowOffset(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status SetFastKineticWindowOffset(const wchar_t* value);
-    Status GetFrameTransfer(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status SetFrameTransfer(const wchar_t* value);
-    Status GetHorizontalSpeedCount(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status GetHorizontalSpeedCurrent(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status SetHorizontalSpeedCurrent(const wchar_t* value);
-    Status GetHorizontalSpeedName(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status GetHorizontalSpeedUnit(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status GetImageOrientationDriver(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status SetImageOrientationDriver(const wchar_t* value);
-    Status GetIsEMAvailable(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status GetIsEMGain(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status GetKineticCycleTime(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status SetKineticCycleTime(const wchar_t* value);
-    Status GetKineticCycleTimeMinimum(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status GetMCPGainCurrent(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status SetMCPGainCurrent(const wchar_t* value);
-    Status GetMCPGainCount(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status GetMCPGainName(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status GetPhotonCounting(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status SetPhotonCounting(const wchar_t* value);
-    Status GetPhotonCountingMaximum(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status SetPhotonCountingMaximum(const wchar_t* value);
-    Status GetPhotonCountingMinimum(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status SetPhotonCountingMinimum(const wchar_t* value);
-    Status GetPreAmplifierGainCount(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status GetPreAmplifierGainCurrent(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status SetPreAmplifierGainCurrent(const wchar_t* value);
-    Status GetPreAmplifierGainName(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status GetReadoutMode(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status SetReadoutMode(const wchar_t* value);
-    Status GetShutterClosingTime(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status SetShutterClosingTime(const wchar_t* value);
-    Status GetShutterTTLHigh(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status SetShutterTTLHigh(const wchar_t* value);
-    Status GetSkipCleaning(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status SetSkipCleaning(const wchar_t* value);
-    Status GetTrack(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status SetTrack(const wchar_t* value);
-    Status GetTrackClear(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status SetTrackClear(const wchar_t* value);
-    Status GetTrackCount(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status GetTrackGap(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status SetTrackGap(const wchar_t* value);
-    Status GetVerticalClockVoltageCount(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status GetVerticalClockVoltageCurrent(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status SetVerticalClockVoltageCurrent(const wchar_t* value);
-    Status GetVerticalClockVoltageName(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status GetVerticalSpeedCount(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status GetVerticalSpeedCurrent(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status SetVerticalSpeedCurrent(const wchar_t* value);
-    Status GetVerticalSpeedName(const wchar_t* input, wchar_t* value, size_t capacity);
-    Status ParseInteger(const wchar_t* text, const wchar_t* tag, int* value);
+    // --- Tags (CameraAndorTags.cpp): the rows' switches, the number parse
+    // that refuses with the tag's name, and the handlers the rows name
+    Status TagGet(int row, const wchar_t* input, wchar_t* value, size_t capacity);
+    Status TagSet(int row, const wchar_t* text);
+    Status TagInteger(const wchar_t* text, int* value);
+    Status TagReal(const wchar_t* text, double* value);
+    Status TagRefusal(const wchar_t* text);
+    // 22 when the list did not fit.
+    Status ListDone(const ChoiceList& list);
+    Status ADChannelNameGet(int index, wchar_t* value, size_t capacity);
+    Status AmplifierNameGet(int index, wchar_t* value, size_t capacity);
+    Status AmplifierIsEMGet(int index, wchar_t* value, size_t capacity);
+    Status BaselineClampGet(int* state);
+    // The EM gain values between the limits last read; 0 without a range.
+    int EMGainSteps();
+    int EMGainValue();
+    Status EMGainUpperGet(int* gain);
+    Status EMGainLowerGet(int* gain);
+    Status EMGainModeNameGet(int index, wchar_t* value, size_t capacity);
+    Status FanModeGet(int* mode);
+    Status FanModeNameGet(int index, wchar_t* value, size_t capacity);
+    Status FastKineticShiftSpeedGet(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status FastKineticShiftSpeedAt(int index, wchar_t* value, size_t capacity);
+    Status HorizontalSpeedCountGet(int* count);
+    Status HorizontalSpeedNameGet(int index, wchar_t* value, size_t capacity);
+    Status PhotonCountingGet(int* state);
+    Status PreAmplifierGainNameGet(int index, wchar_t* value, size_t capacity);
+    Status TrackGet(int index, wchar_t* value, size_t capacity);
+    Status VerticalClockVoltageNameGet(int index, wchar_t* value, size_t capacity);
+    Status VerticalSpeedCountGet(int* count);
+    Status VerticalSpeedNameGet(int index, wchar_t* value, size_t capacity);
+
+    // --- Settings document (CameraAndorDocument.cpp): whether a row is
+    // written and its value, and the restores with rules of their own
+    bool AttributeWritten(int row, double* value);
+    int HorizontalBinning();
+    int ShutterModeWritten();
+    double ExposureSeconds();
+    bool EMWritten() const;
+    // The EM mode as the capability's bit number.
+    int EMModeBit();
+    Status FanModeRestore(int mode);
+    Status EMGainModeRestore(int bit);
+    Status EMGainRestore(int gain);
+    Status PreAmplifierGainRestore(int sdkIndex);
 
     SettingsCameraAndor settings_;
     AndorCapabilities capabilities_{};

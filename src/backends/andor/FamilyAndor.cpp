@@ -1,5 +1,6 @@
 #include "backends/andor/FamilyAndor.h"
 
+#include "backends/andor/AndorSettings.h"
 #include "backends/andor/CameraAndor.h"
 #include "backends/andor/DriverAndor.h"
 #include "backends/andor/DriverAndorDebug.h"
@@ -36,6 +37,7 @@ extern const CameraFamily kFamilyAndor = {
     .createCamera = Create,
     .elements = kElements,
     .elementCount = 1,
+    .attributes = &kAndorAttributes,
     .openStringRank = 7,
     .traceCalls = &kTraceCallsAndor,
 };

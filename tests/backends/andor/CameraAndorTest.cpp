@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CameraFixture.h"
+#include "backends/andor/AndorSettings.h"
 #include "core/GuardedBuffer.h"
 
 namespace zyra::test {
@@ -33,6 +34,26 @@ using CameraAndorTest = CameraFixture;
 TEST_F(CameraAndorTest, TheTagTableIsSortedForItsSearch) {
     EXPECT_TRUE(CameraAndor::TagsSorted());
     EXPECT_EQ(CameraAndor::TagCount(), 57);
+}
+
+// The numbers AttributeSet takes: the sorted places of the 32 names, with
+// CameraID and Gain keeping theirs though the document never holds them.
+TEST_F(CameraAndorTest, TheDocumentsAttributesKeepTheirNumbers) {
+    ASSERT_EQ(kAndorAttributes.count, 32);
+    const struct {
+        const wchar_t* name;
+        int number;
+    } expected[] = {{L"ADChannel", 0}, {L"AccumulatedCycleTime", 1}, {L"Binning", 5}, {L"CameraID", 6},
+                    {L"ElectronMultiplierGain", 7}, {L"Gain", 14}, {L"HorizontalSpeed", 15},
+                    {L"PhotonCounting", 19}, {L"TTLLevel", 27}, {L"Temperature", 28}, {L"VerticalSpeed", 31}};
+    for (const auto& e : expected) EXPECT_EQ(kAndorAttributes.Find(e.name), e.number);
+    Open(ANDOR_CAMERA_TYPE_IXON);
+    EXPECT_EQ(camera_->AttributeSet(6, L"0"), STATUS_INVALID_PARAMETER);
+    EXPECT_STREQ(camera_->Message(), L"Unknown attibute (6) from the settings file.");
+    EXPECT_EQ(camera_->AttributeSet(5, L"2"), STATUS_NO_ERROR);
+    int x = 0, y = 0;
+    EXPECT_EQ(camera_->SettingsGetTable()->BinningGet(&x, &y), STATUS_NO_ERROR);
+    EXPECT_EQ(x * 10 + y, 22) << "Binning applies to both axes";
 }
 
 TEST_F(CameraAndorTest, EveryTypeOpensAnswersEveryTagAndWritesItsDocument) {
