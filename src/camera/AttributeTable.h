@@ -120,6 +120,9 @@ public:
     // Characters of a value text a restore passes, terminator included.
     static constexpr size_t kTextCapacity = 261;
 
+    // A new store holds nothing given, so a restore without a Camera element
+    // applies nothing.
+    AttributeValues() { Reset(); }
     // Every slot not given; done at each Camera element.
     void Reset();
     // The leading number of value into name's slot; false for a name the

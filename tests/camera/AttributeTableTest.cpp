@@ -149,6 +149,10 @@ TEST(AttributeValues, StoresLeadingNumbersAndRestoresTheGivenOnesInDocumentOrder
     camera.calls.clear();
     EXPECT_EQ(values.Restore(kTable, camera), STATUS_NO_ERROR);
     EXPECT_TRUE(camera.calls.empty());
+
+    camera.calls.clear();
+    EXPECT_EQ(AttributeValues().Restore(kTable, camera), STATUS_NO_ERROR);
+    EXPECT_TRUE(camera.calls.empty()) << "a new store has nothing to give";
 }
 
 TEST(AttributeValues, ARefusalEndsTheRestoreOnlyWhereTheTableSaysSo) {
