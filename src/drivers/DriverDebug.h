@@ -6,8 +6,8 @@
 // overrides each vendor operation with one Traced call, which the family's
 // entry-point rows generate (drivers/EntryPoints.h); by hand it reads
 //
-//   int DriverAndorDebug::GetVSSpeed(int index, float* speed) {
-//       return Traced<CallNumber("GetVSSpeed")>([&] { return DriverAndor::GetVSSpeed(index, speed); },
+//   int DriverFamilyDebug::GetVSSpeed(int index, float* speed) {
+//       return Traced<CallNumber("GetVSSpeed")>([&] { return DriverFamily::GetVSSpeed(index, speed); },
 //                                               index, TraceOut(speed));
 //   }
 //

@@ -5,8 +5,8 @@
 // vendor operation with one OnThread call under its call number, which the
 // family's entry-point rows generate (drivers/EntryPoints.h); by hand it reads
 //
-//   int DriverAndorThread::SetExposureTime(float seconds) {
-//       return OnThread(3, [&] { return DriverAndor::SetExposureTime(seconds); });
+//   int DriverFamilyThread::SetExposureTime(float seconds) {
+//       return OnThread(3, [&] { return DriverFamily::SetExposureTime(seconds); });
 //   }
 //
 // The plain Open runs on the caller's thread; the vendor calls it makes go

@@ -10,6 +10,30 @@
 namespace zyra {
 namespace {
 
+constexpr DriverLibrary kLibraryRoperPVCAM{"Roper_Driver_Path", "Pvcam32.dll", "Pvcam32.dll",
+                                                  L"Cannot load Photometrics PVCAM driver (%s)!", false};
+// PVCAM's optional script library, from the same folder.
+constexpr DriverLibrary kLibraryRoperPVCAMScript{"Roper_Driver_Path", "pv_icl32.dll", "pv_icl32.dll", nullptr,
+                                                        false};
+constexpr DriverLibrary kLibraryQImaging{"QImaging_Driver_Path", "QCamDriver.dll", "QCamDriver.dll",
+                                                L"Cannot load QImaging driver (%s)!", true};
+constexpr DriverLibrary kLibraryDVC{"DVC_Driver_Path", "dvcAPI.dll", "dvcAPI.dll",
+                                           L"Cannot load DVC driver (%s)!", false};
+constexpr DriverLibrary kLibraryHamamatsuDCAM{"Hamamatsu_Driver_Path", "dcamapi.dll", "dcamapi.dll",
+                                                     L"Cannot load Hamamatsu DCAM driver (%s)!", false};
+// The EDT text is "%s (%s)!" with "Cannot load EDT driver" and the path; the same text results.
+constexpr DriverLibrary kLibraryEDTPCIDV{"EDT_PDV_Driver_Path", "pdvlib.dll", "pdvlib.dll",
+                                                L"Cannot load EDT driver (%s)!", false};
+constexpr DriverLibrary kLibrarySpectralPDCI{"SI_Driver_Path", "SpecInst.dll", "SpecInst_64.dll",
+                                                    L"Cannot load Spectral Instruments driver (%s)!", true};
+constexpr DriverLibrary kLibraryCookePCOSensicam{"CookePCO_Sensicam_Driver_Path", "senntcam.dll",
+                                                        "senntcam.dll", L"Cannot load PCO Sensicam driver (%s)!",
+                                                        false};
+constexpr DriverLibrary kLibraryCookePCOCamera{"CookePCO_Camera_Driver_Path", "SC2_Cam.dll", "SC2_Cam.dll",
+                                                      L"Cannot load PCO Sensicam driver (%s)!", false};
+constexpr DriverLibrary kLibraryCookePCOPixelFly{"CookePCO_PixelFly_Driver_Path", "PCCAM.dll", "PCCAM.dll",
+                                                        L"Cannot load Cooke/PCO PixelFly driver (%s)!", true};
+
 // The wrappers that open the driver key with explicit rights.
 constexpr uint32_t kExplicitRights = platform::kKeyQueryValue;
 
