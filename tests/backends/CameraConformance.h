@@ -15,7 +15,7 @@
 // Its SetUp readies everything a camera of the family needs (simulator,
 // registry sandbox, folders, a session). It supplies:
 //
-//   static constexpr int kFamily;                  position in the family table
+//   static const CameraFamily& FamilyRow();        the family's catalogue row
 //   static constexpr const wchar_t* kCameraString; what the session opens
 //   Session& CameraSession();                      the session of the test
 //
@@ -30,12 +30,12 @@
 #include <vector>
 
 #include "camera/Camera.h"
+#include "camera/CameraFamily.h"
 #include "camera/Readout.h"
 #include "camera/SettingsFile.h"
 #include "core/Status.h"
 #include "dialogs/ResourceIds.h"
 #include "platform/DialogWindow.h"
-#include "session/CameraFamily.h"
 #include "session/Session.h"
 
 namespace zyra::test {
@@ -147,7 +147,7 @@ Delivery FramesRead(Camera& camera, int asked, FrameNumberFunction number);
 template <class Family>
 class CameraConformance : public Family {
 protected:
-    const CameraFamily& Row() const { return *CameraFamilyAt(Family::kFamily); }
+    static const CameraFamily& Row() { return Family::FamilyRow(); }
 
     // A camera of the family opened through the session, which owns it.
     Camera* Open() {

@@ -3,6 +3,7 @@
 #include "AndorFixture.h"
 #include "backends/CameraConformance.h"
 #include "backends/andor/CameraAndor.h"
+#include "backends/andor/FamilyAndor.h"
 
 namespace zyra::test {
 namespace {
@@ -10,8 +11,8 @@ namespace {
 template <uint32_t Type>
 class AndorConformance : public AndorFixture, public ConformanceDefaults {
 public:
-    static constexpr int kFamily = FAMILY_ANDOR;
-    static constexpr const wchar_t* kCameraString = L"AndorTechnology";
+    static const CameraFamily& FamilyRow() { return kFamilyAndor; }
+    static constexpr const wchar_t* kCameraString = kFamilyKeyAndor;
     // The types with EM gain.
     static constexpr bool kElectronMultiplying =
         Type == ANDOR_CAMERA_TYPE_IXON || Type == ANDOR_CAMERA_TYPE_FIXED_TEMPERATURE_11;

@@ -1,6 +1,7 @@
 // The demonstration family in the conformance suite, through a session that
 // needs no registry: one frame at every poll, every frame the same ramp.
 #include "backends/CameraConformance.h"
+#include "backends/morvane/FamilyMorvaneDemo.h"
 #include "session/SessionFixture.h"
 
 namespace zyra::test {
@@ -8,7 +9,7 @@ namespace {
 
 class MorvaneConformance : public SessionFixture, public ConformanceDefaults {
 public:
-    static constexpr int kFamily = FAMILY_MORVANE;
+    static const CameraFamily& FamilyRow() { return kFamilyMorvaneDemo; }
     // An identifier of its own, which the document must carry through.
     static constexpr const wchar_t* kCameraString = L"MorvaneCorporationDemonstration,conformance 1";
 
