@@ -174,18 +174,19 @@ protected:
         }
     }
 
-    // Reads `total` frames of a running acquisition as the host does: what a
-    // poll announced is read, in reads of at most `wave`, before the next poll.
-    Delivery Stream(Camera& camera, int total, int wave) {
+    // Reads at least `total` frames of a running acquisition as the host
+    // does: all that a poll announced, in reads of at most `wave`, before the
+    // next poll; `step` milliseconds pass after a poll that found none. Stops
+    // early at a read that copies nothing.
+    Delivery Stream(Camera& camera, int total, int wave, uint32_t step = kStepMilliseconds) {
         Delivery all;
-        for (int step = 0; step < kSteps && static_cast<int>(all.numbers.size()) < total; ++step) {
+        for (int poll = 0; poll < kSteps && all.copied < total; ++poll) {
             int available = 0;
             all.status = camera.AcquisitionFramesAvailable(&available);
             if (all.status != STATUS_NO_ERROR) return all;
-            if (available == 0) this->ClockAdvance(kStepMilliseconds);
-            while (available > 0 && static_cast<int>(all.numbers.size()) < total) {
-                const int asked = std::min({wave, available, total - static_cast<int>(all.numbers.size())});
-                const Delivery read = FramesRead(camera, asked, &Family::FrameNumber);
+            if (available == 0) this->ClockAdvance(step);
+            while (available > 0) {
+                const Delivery read = FramesRead(camera, std::min(wave, available), &Family::FrameNumber);
                 all.status = read.status;
                 if (read.status != STATUS_NO_ERROR || read.copied == 0) return all;
                 all.numbers.insert(all.numbers.end(), read.numbers.begin(), read.numbers.end());
@@ -507,9 +508,10 @@ TYPED_TEST_P(CameraConformance, ContinuousDeliversEveryFrameOnceInOrder) {
     ASSERT_TRUE(SmallFrames(*camera));
     ASSERT_EQ(camera->AcquisitionBeginContinuous(), STATUS_NO_ERROR) << StatusText(*camera, STATUS_DEVICE_ERROR);
     ASSERT_EQ(camera->AcquisitionStart(), STATUS_NO_ERROR) << StatusText(*camera, STATUS_DEVICE_ERROR);
-    const Delivery all = this->Stream(*camera, kFrames, 5);
+    // Time enough for more frames between polls than one read takes.
+    const Delivery all = this->Stream(*camera, kFrames, 5, 200);
     EXPECT_EQ(all.status, STATUS_NO_ERROR) << StatusText(*camera, all.status);
-    EXPECT_EQ(all.copied, kFrames);
+    EXPECT_GE(all.copied, kFrames);
     EXPECT_TRUE(Consecutive(all.numbers, TypeParam::kFirstFrame));
     EXPECT_EQ(FramesRead(*camera, 1, &TypeParam::FrameNumber).copied, 0) << "a frame no poll announced";
     EXPECT_EQ(camera->AcquisitionStop(), STATUS_NO_ERROR);
@@ -523,15 +525,19 @@ TYPED_TEST_P(CameraConformance, FocusDeliversOnlyFramesNewerThanTheLast) {
     ASSERT_TRUE(SmallFrames(*camera));
     ASSERT_EQ(camera->AcquisitionBeginFocus(), STATUS_NO_ERROR) << StatusText(*camera, STATUS_DEVICE_ERROR);
     ASSERT_EQ(camera->AcquisitionStart(), STATUS_NO_ERROR) << StatusText(*camera, STATUS_DEVICE_ERROR);
+    // Time for several frames, one poll, one frame asked for: the newest.
     int last = -1;
     for (int round = 0; round < 4; ++round) {
         SCOPED_TRACE(::testing::Message() << "round " << round);
-        this->ClockAdvance(200);
-        const Delivery latest = this->Stream(*camera, 1, 1);
+        this->ClockAdvance(1000);
+        int available = 0;
+        ASSERT_EQ(camera->AcquisitionFramesAvailable(&available), STATUS_NO_ERROR);
+        EXPECT_GE(available, 1);
+        const Delivery latest = FramesRead(*camera, 1, &TypeParam::FrameNumber);
         ASSERT_EQ(latest.status, STATUS_NO_ERROR) << StatusText(*camera, latest.status);
         ASSERT_EQ(latest.copied, 1);
         if (latest.numbers[0] != -1) {
-            EXPECT_GT(latest.numbers[0], last) << "an older frame";
+            EXPECT_GT(latest.numbers[0], last + 1) << "older frames were handed out before the newest";
             last = latest.numbers[0];
         }
     }
