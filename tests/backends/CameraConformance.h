@@ -435,11 +435,12 @@ TYPED_TEST_P(CameraConformance, TheCameraAnswersWithItsFamilyRow) {
 
 // --- The image dialog ----------------------------------------------------------------------
 
+// Whatever was edited, Cancel and the Escape key leave the camera as it was.
 TYPED_TEST_P(CameraConformance, TheImageDialogLeftWithCancelChangesNothing) {
     ZYRA_CONFORMANCE_APPLIES(Check::DialogImageCancel);
     Camera* camera = this->Open();
     ASSERT_NE(camera, nullptr);
-    for (const char* leave : {"click 2", "escape"}) {
+    for (const std::string& leave : {"click " + std::to_string(IDCANCEL), std::string("escape")}) {
         SCOPED_TRACE(leave);
         double before = 0.0;
         ASSERT_EQ(camera->ExposureTimeGet(&before), STATUS_NO_ERROR);
@@ -457,7 +458,7 @@ TYPED_TEST_P(CameraConformance, TheImageDialogLeftWithCancelChangesNothing) {
     }
 }
 
-// What Cancel drops, OK applies: the edit above reaches the camera.
+// OK applies the edit that Cancel drops.
 TYPED_TEST_P(CameraConformance, TheImageDialogConfirmedAppliesItsFields) {
     ZYRA_CONFORMANCE_APPLIES(Check::DialogImageOk);
     Camera* camera = this->Open();
