@@ -161,6 +161,20 @@ protected:
         return camera;
     }
 
+    // A camera of the family running an acquisition of that kind (a sequence
+    // of `frames`) over small frames; none after a failure, which is reported.
+    Camera* Running(int kind, int frames = 1) {
+        Camera* camera = Open();
+        if (camera == nullptr) return nullptr;
+        const ::testing::AssertionResult small = SmallFrames(*camera);
+        EXPECT_TRUE(small);
+        if (!small) return nullptr;
+        Status status = Begin(*camera, kind, frames);
+        if (status == STATUS_NO_ERROR) status = camera->AcquisitionStart();
+        EXPECT_EQ(status, STATUS_NO_ERROR) << StatusText(*camera, status);
+        return status == STATUS_NO_ERROR ? camera : nullptr;
+    }
+
     // Polls until the device has produced `frames`, moving its time on, or
     // until it stopped by itself; the host polls only while running.
     void FramesWait(Camera& camera, int frames) {
@@ -480,11 +494,8 @@ TYPED_TEST_P(CameraConformance, TheImageDialogConfirmedAppliesItsFields) {
 TYPED_TEST_P(CameraConformance, ASequenceDeliversEachOfItsFramesOnceInOrder) {
     ZYRA_CONFORMANCE_APPLIES(Check::Sequence);
     constexpr int kFrames = 8;
-    Camera* camera = this->Open();
+    Camera* camera = this->Running(ACQUISITION_SEQUENCE, kFrames);
     ASSERT_NE(camera, nullptr);
-    ASSERT_TRUE(SmallFrames(*camera));
-    ASSERT_EQ(camera->AcquisitionBeginSequence(kFrames), STATUS_NO_ERROR) << StatusText(*camera, STATUS_DEVICE_ERROR);
-    ASSERT_EQ(camera->AcquisitionStart(), STATUS_NO_ERROR) << StatusText(*camera, STATUS_DEVICE_ERROR);
     this->FramesWait(*camera, kFrames);
     // Sequence frames are read once stopped; the host stops a camera that still runs.
     if (camera->RequireRunning() == STATUS_NO_ERROR) {
@@ -504,11 +515,8 @@ TYPED_TEST_P(CameraConformance, ASequenceDeliversEachOfItsFramesOnceInOrder) {
 TYPED_TEST_P(CameraConformance, ContinuousDeliversEveryFrameOnceInOrder) {
     ZYRA_CONFORMANCE_APPLIES(Check::Continuous);
     constexpr int kFrames = 12;
-    Camera* camera = this->Open();
+    Camera* camera = this->Running(ACQUISITION_CONTINUOUS);
     ASSERT_NE(camera, nullptr);
-    ASSERT_TRUE(SmallFrames(*camera));
-    ASSERT_EQ(camera->AcquisitionBeginContinuous(), STATUS_NO_ERROR) << StatusText(*camera, STATUS_DEVICE_ERROR);
-    ASSERT_EQ(camera->AcquisitionStart(), STATUS_NO_ERROR) << StatusText(*camera, STATUS_DEVICE_ERROR);
     // Time enough for more frames between polls than one read takes.
     const Delivery all = this->Stream(*camera, kFrames, 5, 200);
     EXPECT_EQ(all.status, STATUS_NO_ERROR) << StatusText(*camera, all.status);
@@ -521,11 +529,8 @@ TYPED_TEST_P(CameraConformance, ContinuousDeliversEveryFrameOnceInOrder) {
 
 TYPED_TEST_P(CameraConformance, FocusDeliversOnlyFramesNewerThanTheLast) {
     ZYRA_CONFORMANCE_APPLIES(Check::Focus);
-    Camera* camera = this->Open();
+    Camera* camera = this->Running(ACQUISITION_FOCUS);
     ASSERT_NE(camera, nullptr);
-    ASSERT_TRUE(SmallFrames(*camera));
-    ASSERT_EQ(camera->AcquisitionBeginFocus(), STATUS_NO_ERROR) << StatusText(*camera, STATUS_DEVICE_ERROR);
-    ASSERT_EQ(camera->AcquisitionStart(), STATUS_NO_ERROR) << StatusText(*camera, STATUS_DEVICE_ERROR);
     // Time for several frames, one poll, one frame asked for: the newest.
     int last = -1;
     for (int round = 0; round < 4; ++round) {
