@@ -28,13 +28,6 @@ std::wstring Document(Camera& camera) {
     return text;
 }
 
-int TagCompare(const std::wstring& a, const std::wstring& b) {
-    // Tags are ASCII: character values order them as UTF-16 code units do.
-    const auto less = [](wchar_t x, wchar_t y) { return static_cast<uint32_t>(x) < static_cast<uint32_t>(y); };
-    if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), less)) return -1;
-    return a == b ? 0 : 1;
-}
-
 TagAnswer TagRead(Camera& camera, const std::wstring& tag, const std::wstring& input, size_t capacity) {
     constexpr wchar_t kGuard = L'#';
     constexpr size_t kGuards = 16;

@@ -19,7 +19,7 @@
 //   static constexpr const wchar_t* kCameraString; what the session opens
 //   Session& CameraSession();                      the session of the test
 //
-// and, where the defaults do not fit: Tags(), ListTags(), the unknown-tag and
+// and, where the defaults do not fit: Tags(), the list index, the unknown-tag and
 // overflow codes, ListsFill(), ClockAdvance(), FrameNumber(), kFirstFrame and
 // NotApplicable(), which names the checks that do not apply and why.
 #include <gtest/gtest.h>
@@ -32,6 +32,7 @@
 #include "camera/Camera.h"
 #include "camera/CameraFamily.h"
 #include "camera/Readout.h"
+#include "camera/SettingTags.h"
 #include "camera/SettingsFile.h"
 #include "core/Status.h"
 #include "dialogs/ResourceIds.h"
@@ -57,10 +58,8 @@ enum class Check {
 
 // What a family has unless its traits say otherwise.
 struct ConformanceDefaults {
-    // The tag table in the order the family keeps it, and the tags that
-    // answer their whole list for the list index.
+    // The tag table in the order the family keeps it.
     static std::vector<std::wstring> Tags() { return {}; }
-    static std::vector<std::wstring> ListTags() { return {}; }
     static constexpr const wchar_t* kListIndex = L"5000";
     static constexpr Status kUnknownTagRead = STATUS_INVALID_FORMAT;
     static constexpr Status kUnknownTagWrite = STATUS_INVALID_PARAMETER;
@@ -87,8 +86,6 @@ std::string Narrow(const std::wstring& text);
 std::string StatusText(Camera& camera, Status status);
 // The settings document; empty when SettingsGet refuses.
 std::wstring Document(Camera& camera);
-// Ordered by UTF-16 code units, as the tag tables' binary search orders them.
-int TagCompare(const std::wstring& a, const std::wstring& b);
 
 // What SettingGet answered for a tag with its input in the value buffer, as
 // the host passes it, in a buffer of `capacity` with guard elements after it.
@@ -229,7 +226,8 @@ TYPED_TEST_P(CameraConformance, TagsAreSortedForTheSearchAndUnknownTagsAreRefuse
     const std::vector<std::wstring> tags = TypeParam::Tags();
     ASSERT_FALSE(tags.empty());
     for (size_t i = 1; i < tags.size(); ++i) {
-        EXPECT_LT(TagCompare(tags[i - 1], tags[i]), 0) << Narrow(tags[i - 1]) << " before " << Narrow(tags[i]);
+        EXPECT_LT(WideCompare(tags[i - 1].c_str(), tags[i].c_str()), 0)
+            << Narrow(tags[i - 1]) << " before " << Narrow(tags[i]);
     }
     Camera* camera = this->Open();
     ASSERT_NE(camera, nullptr);
@@ -270,16 +268,16 @@ TYPED_TEST_P(CameraConformance, ListsNeverWritePastTheCallersBuffer) {
     ASSERT_NE(camera, nullptr);
     this->ListsFill(*camera);
     const std::wstring index = TypeParam::kListIndex;
-    const std::vector<std::wstring> lists = TypeParam::ListTags();
     // The index itself fills the smallest buffer.
     const size_t capacities[] = {index.size() + 1, index.size() + 3};
     int overflows = 0;
     for (const std::wstring& tag : TypeParam::Tags()) {
         const TagAnswer whole = TagRead(*camera, tag, index, 1024);
-        // A tag answers a list when its answer for the list index is not that of entry 0.
+        // A tag answers a list when its answer for the list index is not that
+        // of entry 0; the others take no index.
         const TagAnswer first = TagRead(*camera, tag, L"0", 1024);
-        const bool list = std::find(lists.begin(), lists.end(), tag) != lists.end() &&
-                          whole.status == STATUS_NO_ERROR && (first.status != STATUS_NO_ERROR || first.text != whole.text);
+        const bool list =
+            whole.status == STATUS_NO_ERROR && (first.status != STATUS_NO_ERROR || first.text != whole.text);
         for (size_t capacity : capacities) {
             SCOPED_TRACE(Narrow(tag) + " in " + std::to_string(capacity));
             const TagAnswer answer = TagRead(*camera, tag, index, capacity);

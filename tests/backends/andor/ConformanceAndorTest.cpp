@@ -22,18 +22,6 @@ public:
         for (int i = 0; i < CameraAndor::TagCount(); ++i) tags.emplace_back(CameraAndor::TagName(i));
         return tags;
     }
-    static std::vector<std::wstring> ListTags() {
-        return {L"AndorADChannelName",
-                L"AndorAmplifierName",
-                L"AndorEMGainMode",
-                L"AndorFanModeName",
-                L"AndorFastKineticVerticalShiftValue",
-                L"AndorHorizontalSpeedName",
-                L"AndorPreAmplifierGainName",
-                L"AndorTrack",
-                L"AndorVerticalClockVoltageName",
-                L"AndorVerticalSpeedName"};
-    }
     // Two tracks where the type takes them, so the track list has entries.
     void ListsFill(Camera& camera) {
         if (camera.SettingSet(L"AndorReadoutMode", L"1") != STATUS_NO_ERROR) return;
