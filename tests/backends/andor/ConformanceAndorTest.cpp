@@ -13,9 +13,13 @@ class AndorConformance : public AndorFixture, public ConformanceDefaults {
 public:
     static const CameraFamily& FamilyRow() { return kFamilyAndor; }
     static constexpr const wchar_t* kCameraString = kFamilyKeyAndor;
-    // The types with EM gain.
     static constexpr bool kElectronMultiplying =
         Type == ANDOR_CAMERA_TYPE_IXON || Type == ANDOR_CAMERA_TYPE_FIXED_TEMPERATURE_11;
+    // The device writes each image's number, from 1, into its first pixel;
+    // the pixel shift of a 16-bit channel (the classic and intensified
+    // types' only one) drops the number's lowest bit, so their frames are
+    // only counted.
+    static constexpr bool kFramesNumbered = kElectronMultiplying;
 
     static std::vector<std::wstring> Tags() {
         std::vector<std::wstring> tags;
@@ -31,10 +35,7 @@ public:
     }
 
     void ClockAdvance(uint32_t milliseconds) { sim_.ClockAdvance(milliseconds); }
-    // The device writes each image's number, from 1, into its first pixel;
-    // the pixel shift of a 16-bit channel (the other types' only one) drops
-    // the number's lowest bit, so their frames are only counted.
-    static int FrameNumber(const uint16_t* frame, int, int) { return kElectronMultiplying ? frame[0] : -1; }
+    static int FrameNumber(const uint16_t* frame, int, int) { return kFramesNumbered ? frame[0] : -1; }
 
     static const char* NotApplicable(Check check) {
         if (check == Check::DialogImageOk && kElectronMultiplying) {
