@@ -55,28 +55,22 @@ class Simulator {
         return code;
     }
 
-    // A call whose parameters are all inputs.
+    // A call whose arguments show their directions by their types
+    // (CallText::Argument): numbers in, pointers to numbers out.
     template <typename... Parameters, typename... Arguments>
-    Code Inputs(const char* name, Code (Device::*call)(Parameters...), Arguments... arguments) {
+    Code Plain(const char* name, Code (Device::*call)(Parameters...), Arguments... arguments) {
+        return Plain(name, nullptr, call, arguments...);
+    }
+    // The same for an entry point whose outputs also count after `reports`'s codes.
+    template <typename... Parameters, typename... Arguments>
+    Code Plain(const char* name, Reports reports, Code (Device::*call)(Parameters...),
+               Arguments... arguments) {
         return Call(
             name, [&](Device& d) { return (d.*call)(arguments...); },
-            [&](CallText& text, bool) { (text.In(arguments), ...); });
-    }
-
-    // A call whose parameters are all outputs.
-    template <typename... Values>
-    Code Outputs(const char* name, Code (Device::*call)(Values*...), Values*... outputs) {
-        return Call(
-            name, [&](Device& d) { return (d.*call)(outputs...); },
-            [&](CallText& text, bool written) { (text.Out(outputs, written), ...); });
-    }
-
-    // An index in, one value out.
-    template <typename Index, typename Value>
-    Code Lookup(const char* name, Code (Device::*call)(Index, Value*), Index index, Value* value) {
-        return Call(
-            name, [&](Device& d) { return (d.*call)(index, value); },
-            [&](CallText& t, bool w) { t.In(index).Out(value, w); });
+            [&]([[maybe_unused]] CallText& text, [[maybe_unused]] bool written) {
+                (text.Argument(arguments, written), ...);
+            },
+            reports);
     }
 
     // A family's own control function: `body` gets the device, brought up to

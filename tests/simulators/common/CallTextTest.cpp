@@ -1,6 +1,7 @@
 // The recorded text of a call, for arguments of every width a vendor uses.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -16,6 +17,15 @@ struct TextCase {
     std::function<void(CallText&)> describe;
     std::string text;
 };
+
+template <size_t Count>
+void ExpectTexts(const TextCase (&cases)[Count]) {
+    for (const TextCase& c : cases) {
+        CallText text("Call");
+        c.describe(text);
+        EXPECT_EQ(text.Finish(0u, false), c.text);
+    }
+}
 
 enum class Code : int16_t { Failed = -3 };
 
@@ -38,11 +48,25 @@ TEST(CallText, WritesEachArgumentAsTheCallerSeesIt) {
         {[&](CallText& t) { t.Buffer(&small).Buffer(nullptr).Append("{1, 2}"); },
          "Call(buffer, null, {1, 2}) = 0"},
     };
-    for (const TextCase& c : cases) {
-        CallText text("Call");
-        c.describe(text);
-        EXPECT_EQ(text.Finish(0u, false), c.text);
-    }
+    ExpectTexts(cases);
+}
+
+TEST(CallText, TakesEachArgumentsDirectionFromItsType) {
+    int32_t count = 4;
+    uint8_t level = 200;
+    float gain = 2.5f;
+    const char* port = "COM1";
+    const TextCase cases[] = {
+        {[&](CallText& t) { t.Argument(count, true).Argument(gain, false).Argument(Code::Failed, true); },
+         "Call(4, 2.5, -3) = 0"},
+        {[&](CallText& t) { t.Argument(&count, true).Argument(&level, true).Argument(&gain, true); },
+         "Call(&4, &200, &2.5) = 0"},
+        {[&](CallText& t) { t.Argument(&count, false).Argument(static_cast<float*>(nullptr), true); },
+         "Call(&?, null) = 0"},
+        {[&](CallText& t) { t.Argument(port, false).Argument(static_cast<const char*>(nullptr), true); },
+         "Call(\"COM1\", null) = 0"},
+    };
+    ExpectTexts(cases);
 }
 
 TEST(CallText, EndsWithTheVendorsCodeAndMarksInjectedOnes) {

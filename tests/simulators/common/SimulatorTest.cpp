@@ -42,8 +42,8 @@ class SimulatorTest : public ::testing::Test {
   protected:
     void SetUp() override { sim_.Reset(); }
 
-    int32_t Set(int32_t value) { return sim_.Inputs("Set", &ToyDevice::Set, value); }
-    int32_t Get(int32_t* value) { return sim_.Outputs("Get", &ToyDevice::Get, value); }
+    int32_t Set(int32_t value) { return sim_.Plain("Set", &ToyDevice::Set, value); }
+    int32_t Get(int32_t* value) { return sim_.Plain("Get", &ToyDevice::Get, value); }
     int32_t Poll(int32_t* value, ToySimulator::Reports reports) {
         return sim_.Call(
             "Poll", [&](ToyDevice& d) { return d.Poll(value); },
@@ -176,13 +176,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Handover{"ClockMilliseconds", [](ToySimulator& s) { s.ClockMilliseconds(); }, false},
                       Handover{"FailNext", [](ToySimulator& s) { s.FailNext("Set", 1, 1); }, false},
                       Handover{"CallLog", [](ToySimulator& s) { s.CallLogText(nullptr, 0); }, false},
-                      Handover{"EntryPoint", [](ToySimulator& s) { s.Inputs("Set", &ToyDevice::Set, 1); },
+                      Handover{"EntryPoint", [](ToySimulator& s) { s.Plain("Set", &ToyDevice::Set, 1); },
                                false}),
     [](const auto& info) { return std::string(info.param.call); });
 
 TEST_F(SimulatorTest, ABlockingCallMovesTheTestsClockByItsWait) {
     sim_.ClockAdvance(10);
-    EXPECT_EQ(sim_.Inputs("Sleep", &ToyDevice::Sleep, 250u), kDone);
+    EXPECT_EQ(sim_.Plain("Sleep", &ToyDevice::Sleep, 250u), kDone);
     EXPECT_EQ(sim_.ClockMilliseconds(), 260u);
     sim_.ClockStepPerCall(3);
     EXPECT_EQ(Set(1), kDone);
