@@ -10,9 +10,10 @@
 ; The uninstaller takes /REMOVEDRIVERS: remove the recorded driver folders too.
 ;
 ; Everything the uninstaller removes is what this installer wrote: files by
-; name, folders and registry keys only when it created them and they are
-; empty again. The user's settings file lives in their application-data
-; folder, which neither touches.
+; name, folders only when an installation created them and they are empty
+; again, ZYRA's registry keys when nothing is left in them; the driver
+; folders a user recorded stay unless they ask. The user's settings file
+; lives in their application-data folder, which neither touches.
 
 Unicode true
 SetCompressor /SOLID lzma
@@ -30,10 +31,6 @@ RequestExecutionLevel admin
 !define MAKER_KEY "Software\Morvane"
 !define PRODUCT_KEY "Software\Morvane\ZYRA"
 !define DRIVER_KEY "Software\Morvane\ZYRA\Driver"
-; Bits of the created-keys record, per registry view.
-!define CREATED_MAKER 1
-!define CREATED_PRODUCT 2
-!define CREATED_DRIVER 4
 
 ; The module's own version, which the downgrade check compares against.
 !getdllversion "${MODULE}" MODULE_VERSION_
@@ -147,49 +144,59 @@ Function ExtensionsPageLeave
   ${EndIf}
 FunctionEnd
 
-; $0: the created-keys bits of the view in force for the keys this call
-; creates; keys that exist are left as they are.
-Function KeysCreate
-  StrCpy $0 0
-  ClearErrors
-  EnumRegKey $1 HKLM "${MAKER_KEY}" 0
-  ${If} ${Errors}
-    IntOp $0 $0 | ${CREATED_MAKER}
-  ${EndIf}
-  ClearErrors
-  EnumRegKey $1 HKLM "${PRODUCT_KEY}" 0
-  ${If} ${Errors}
-    IntOp $0 $0 | ${CREATED_PRODUCT}
-  ${EndIf}
+; The driver key, empty, in the registry view in force: the migrating
+; driver wrappers need it to exist; its values are the user's.
+Function DriverKeyCreate
   ClearErrors
   EnumRegKey $1 HKLM "${DRIVER_KEY}" 0
   ${If} ${Errors}
-    IntOp $0 $0 | ${CREATED_DRIVER}
-    ; An empty key: the migrating driver wrappers need it to exist, and
-    ; its values are the user's.
     WriteRegStr HKLM "${DRIVER_KEY}" "" ""
     DeleteRegValue HKLM "${DRIVER_KEY}" ""
   ${EndIf}
 FunctionEnd
 
-; Records in the uninstall key which keys of a view this installation, or an
-; earlier one, created.
-!macro KeysRecord VIEW
-  SetRegView ${VIEW}
-  Call KeysCreate
-  SetRegView 32
-  ReadRegDWORD $1 HKLM "${UNINSTALL_KEY}" "CreatedKeys${VIEW}"
-  IntOp $0 $0 | $1
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "CreatedKeys${VIEW}" $0
-!macroend
+; $0: the outermost of the folders down to $1 that do not exist yet; "" when
+; $1 exists.
+Function FolderFirstMissing
+  StrCpy $0 ""
+  StrCpy $2 $1
+  loop:
+    IfFileExists "$2\*.*" done
+    StrCpy $0 $2
+    ${GetParent} $2 $2
+    StrCmp $2 "" done loop
+  done:
+FunctionEnd
 
-; Records that a folder was created by an installation, when it does not exist yet.
+; Records in the uninstall key the outermost folder an installation creates
+; for FOLDER; an earlier installation's record stays.
 !macro FolderRecord FOLDER VALUE
-  ${IfNot} ${FileExists} "${FOLDER}\*.*"
-    SetRegView 32
-    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "${VALUE}" 1
+  StrCpy $1 "${FOLDER}"
+  Call FolderFirstMissing
+  ${If} $0 != ""
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "${VALUE}" $0
   ${EndIf}
 !macroend
+
+; Removes the folder $1 and those above it up to $0, the outermost one an
+; installation created, each only when empty. Nothing when $0 is "" or not
+; above $1.
+!macro FoldersRemoveFunction PREFIX
+Function ${PREFIX}FoldersRemove
+  StrCmp $0 "" done
+  StrLen $2 $0
+  StrCpy $3 $1 $2
+  StrCmp $3 $0 0 done
+  loop:
+    RMDir $1
+    StrCmp $1 $0 done
+    ${GetParent} $1 $1
+    StrCmp $1 "" done loop
+  done:
+FunctionEnd
+!macroend
+!insertmacro FoldersRemoveFunction ""
+!insertmacro FoldersRemoveFunction "un."
 
 Section "ZYRA"
   SetRegView 32
@@ -199,10 +206,9 @@ Section "ZYRA"
   ${If} $R0 != ""
   ${AndIf} $R0 != $Extensions
     Delete "$R0\ZYRA.xop"
-    ReadRegDWORD $R1 HKLM "${UNINSTALL_KEY}" "ExtensionsFolderCreated"
-    ${If} $R1 == 1
-      RMDir "$R0"
-    ${EndIf}
+    StrCpy $1 $R0
+    ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "ExtensionsFolderCreated"
+    Call FoldersRemove
     DeleteRegValue HKLM "${UNINSTALL_KEY}" "ExtensionsFolderCreated"
   ${EndIf}
 
@@ -238,11 +244,12 @@ Section "ZYRA"
   ; The driver key in every view the module reads it through: on 64-bit
   ; Windows the Andor and Spectral Instruments wrappers and the path
   ; migration read the 64-bit view, the other wrappers the 32-bit one.
-  !insertmacro KeysRecord 32
+  Call DriverKeyCreate
   ${If} ${RunningX64}
-    !insertmacro KeysRecord 64
+    SetRegView 64
+    Call DriverKeyCreate
+    SetRegView 32
   ${EndIf}
-  SetRegView 32
 SectionEnd
 
 ; ---------------------------------------------------------------- uninstalling
@@ -277,29 +284,19 @@ Function un.DriverFoldersRecorded
   ${EndIf}
 FunctionEnd
 
-!macro un.KeysRemove VIEW
-  SetRegView 32
-  ReadRegDWORD $R1 HKLM "${UNINSTALL_KEY}" "CreatedKeys${VIEW}"
-  SetRegView ${VIEW}
+; ZYRA's keys in the view in force: the driver key when asked or empty,
+; then the product key and the maker's key when nothing is left in them.
+Function un.KeysRemove
   ${If} $RemoveDrivers == 1
     DeleteRegKey HKLM "${DRIVER_KEY}"
   ${EndIf}
-  IntOp $R2 $R1 & ${CREATED_DRIVER}
-  ${If} $R2 != 0
-    StrCpy $0 "${DRIVER_KEY}"
-    Call un.KeyDeleteIfEmpty
-  ${EndIf}
-  IntOp $R2 $R1 & ${CREATED_PRODUCT}
-  ${If} $R2 != 0
-    StrCpy $0 "${PRODUCT_KEY}"
-    Call un.KeyDeleteIfEmpty
-  ${EndIf}
-  IntOp $R2 $R1 & ${CREATED_MAKER}
-  ${If} $R2 != 0
-    StrCpy $0 "${MAKER_KEY}"
-    Call un.KeyDeleteIfEmpty
-  ${EndIf}
-!macroend
+  StrCpy $0 "${DRIVER_KEY}"
+  Call un.KeyDeleteIfEmpty
+  StrCpy $0 "${PRODUCT_KEY}"
+  Call un.KeyDeleteIfEmpty
+  StrCpy $0 "${MAKER_KEY}"
+  Call un.KeyDeleteIfEmpty
+FunctionEnd
 
 Section "Uninstall"
   SetRegView 32
@@ -327,10 +324,9 @@ Section "Uninstall"
 
   ${If} $Extensions != ""
     Delete "$Extensions\ZYRA.xop"
-    ReadRegDWORD $R1 HKLM "${UNINSTALL_KEY}" "ExtensionsFolderCreated"
-    ${If} $R1 == 1
-      RMDir "$Extensions"
-    ${EndIf}
+    StrCpy $1 $Extensions
+    ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "ExtensionsFolderCreated"
+    Call un.FoldersRemove
   ${EndIf}
 
   Delete "$INSTDIR\zyrareg.exe"
@@ -343,14 +339,14 @@ Section "Uninstall"
   Delete "$INSTDIR\Uninstall.exe"
 
   DeleteRegKey HKLM "${APP_PATHS_KEY}"
-  !insertmacro un.KeysRemove 32
+  Call un.KeysRemove
   ${If} ${RunningX64}
-    !insertmacro un.KeysRemove 64
+    SetRegView 64
+    Call un.KeysRemove
+    SetRegView 32
   ${EndIf}
-  SetRegView 32
-  ReadRegDWORD $R1 HKLM "${UNINSTALL_KEY}" "InstallFolderCreated"
+  StrCpy $1 $INSTDIR
+  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallFolderCreated"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
-  ${If} $R1 == 1
-    RMDir "$INSTDIR"
-  ${EndIf}
+  Call un.FoldersRemove
 SectionEnd
