@@ -118,6 +118,13 @@ Function .onInit
     ReadRegStr $Extensions HKLM "${UNINSTALL_KEY}" "ExtensionsFolder"
   ${Else}
     StrCpy $Extensions $R1
+    ; One spelling of the folder, as the directory pages give it.
+    StrCpy $R2 $Extensions 1 -1
+    StrLen $R3 $Extensions
+    ${If} $R2 == "\"
+    ${AndIf} $R3 > 3
+      StrCpy $Extensions $Extensions -1
+    ${EndIf}
   ${EndIf}
   ${If} ${Silent}
     ${If} $Extensions == ""
