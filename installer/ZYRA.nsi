@@ -191,9 +191,11 @@ FunctionEnd
 !macro FoldersRemoveFunction PREFIX
 Function ${PREFIX}FoldersRemove
   StrCmp $0 "" done
-  StrLen $2 $0
-  StrCpy $3 $1 $2
-  StrCmp $3 $0 0 done
+  StrCmp $1 $0 loop
+  StrCpy $3 "$0\"
+  StrLen $2 $3
+  StrCpy $4 $1 $2
+  StrCmp $4 $3 0 done
   loop:
     RMDir $1
     StrCmp $1 $0 done
