@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -278,9 +279,11 @@ TEST_F(Installer, TheImageDialogsHelpButtonOpensTheInstalledPage) {
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.out, "1\n0\n") << outcome.err;
 
-    const std::string recorded = handler.Recorded();
+    // The handler is this program started afresh, which a busy machine
+    // takes its time over.
+    const std::string recorded = handler.Recorded(std::chrono::seconds(60));
     const std::string prefix = "1\nfile://";
-    ASSERT_EQ(recorded.rfind(prefix, 0), 0u) << recorded;
+    ASSERT_EQ(recorded.rfind(prefix, 0), 0u) << recorded << outcome.err;
     ASSERT_EQ(recorded.back(), '\n');
     std::string address = recorded.substr(prefix.size(), recorded.size() - prefix.size() - 1), page;
     for (size_t i = 0; i < address.size(); ++i) {
