@@ -4,9 +4,10 @@ ZYRA_PACKAGES="$ZYRA_PACKAGES libxml2-utils"  # xmllint reads the settings docum
 ZYRA_PACKAGES="$ZYRA_PACKAGES libpng-dev"  # zyrash writes frames as PNG files
 ZYRA_PACKAGES="$ZYRA_PACKAGES python3-numpy python3-igor"  # an independent reader of the wave files zyrash writes
 ZYRA_PACKAGES="$ZYRA_PACKAGES libncurses-dev tmux"  # dialogs as terminal forms; the tests drive zyrash in tmux
-# The Windows build: the 32-bit mingw-w64 compiler (posix threads) and Wine
-# to run what it builds, which needs Debian's i386 architecture.
-ZYRA_WIN32_PACKAGES="g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386"
+# The Windows build: the 32-bit mingw-w64 compiler (posix threads), Wine to
+# run what it builds, which needs Debian's i386 architecture (wine64 for the
+# installer's test on a 64-bit machine), and NSIS for the installer.
+ZYRA_WIN32_PACKAGES="g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386 wine64 nsis"
 
 # Installs what is missing when run as root; otherwise prints the command.
 # With "win32", the Windows build's packages too.

@@ -2,9 +2,11 @@
 # Sets up a fresh Debian machine, builds and runs the whole test suite.
 # Usage: scripts/test.sh [preset]   (default, asan, tsan or win32)
 #
-# win32 cross-builds the Windows DLL and programs and runs the suite under
-# Wine in a fresh 32-bit prefix, one test program at a time: the tests there
-# share the machine's registry and the user's shell folders.
+# win32 cross-builds the Windows module ZYRA.xop, the programs and the
+# installer ZYRA-Setup.exe, and runs the suite under Wine in a fresh 32-bit
+# prefix, one test program at a time: the tests there share the machine's
+# registry and the user's shell folders. The installer's test makes fresh
+# 32-bit and 64-bit prefixes of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh

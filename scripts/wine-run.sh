@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs a program of the Windows build under Wine: 32-bit, quiet, in the
-# prefix named by WINEPREFIX (the test script makes a fresh one per run),
+# Runs a program of the Windows build under Wine: quiet, in a 32-bit prefix
+# (ZYRA_WINE_ARCH=win64: a 64-bit one, where it runs as on 64-bit Windows),
+# the one named by WINEPREFIX (the test script makes a fresh one per run),
 # else in the build's own.
-export WINEARCH=win32
+export WINEARCH=${ZYRA_WINE_ARCH:-win32}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 if [ -z "${WINEPREFIX:-}" ]; then

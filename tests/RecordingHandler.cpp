@@ -61,8 +61,9 @@ RecordingHandler::RecordingHandler(const std::filesystem::path& folder) : record
 #endif
 }
 
-std::string RecordingHandler::Recorded() const {
-    for (int i = 0; i < 500 && !std::filesystem::exists(record_); ++i) {
+std::string RecordingHandler::Recorded(std::chrono::milliseconds wait) const {
+    const auto end = std::chrono::steady_clock::now() + wait;
+    while (!std::filesystem::exists(record_) && std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     const std::string text = FileContents(record_);

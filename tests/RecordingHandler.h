@@ -4,6 +4,7 @@
 // whole. On POSIX it is a shell script; on Windows it is the test program
 // itself, which, started with ZYRA_TEST_RECORD set, records and ends before
 // any test runs (RecordingHandler.cpp is part of every test program).
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,9 +20,9 @@ public:
 
     const std::filesystem::path& Program() const { return program_; }
 
-    // What the handler recorded, waiting up to five seconds for it; the
-    // record is then removed for the next start.
-    std::string Recorded() const;
+    // What the handler recorded, waiting up to wait for it; the record is
+    // then removed for the next start.
+    std::string Recorded(std::chrono::milliseconds wait = std::chrono::seconds(5)) const;
 
 private:
     std::filesystem::path record_;

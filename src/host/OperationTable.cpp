@@ -2,6 +2,8 @@
 
 #include <array>
 #include <iterator>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "camera/Camera.h"
@@ -12,6 +14,7 @@
 #include "host/FrameTransfer.h"
 #include "host/HostLink.h"
 #include "host/MechanicalCall.h"
+#include "host/OperationNames.h"
 #include "host/OperationCall.h"
 #include "host/OperationResults.h"
 #include "host/SessionOperations.h"
@@ -191,6 +194,33 @@ constexpr bool AllWellFormed() {
     return true;
 }
 static_assert(AllWellFormed());
+
+// The module's resources declare the registered operations to the host by
+// these names, in this order; a row whose template begins with another name
+// fails here with its index.
+#define ZYRA_NAME_TEXT(name) #name,
+constexpr std::string_view kDeclaredNames[] = {ZYRA_REGISTERED_OPERATIONS(ZYRA_NAME_TEXT)};
+#undef ZYRA_NAME_TEXT
+static_assert(std::size(kDeclaredNames) == OperationTable::kCount);
+
+constexpr bool Names(std::string_view form, std::string_view name) {
+    return form.substr(0, name.size()) == name && (form.size() == name.size() || form[name.size()] == ' ');
+}
+template <size_t Row>
+constexpr bool RowDeclared() {
+    static_assert(Names(kOperations[Row].form, kDeclaredNames[Row]), "the template's name is not the declared one");
+    return true;
+}
+template <size_t... Row>
+constexpr bool AllDeclared(std::index_sequence<Row...>) {
+    return (RowDeclared<Row>() && ...);
+}
+static_assert(AllDeclared(std::make_index_sequence<OperationTable::kCount>{}));
+
+// The operations declared without a handler are named after camera slots.
+#define ZYRA_CAMERA_SLOT(slot) static_assert(std::is_member_function_pointer_v<decltype(&Camera::slot)>);
+ZYRA_UNHANDLED_CAMERA_OPERATIONS(ZYRA_CAMERA_SLOT)
+#undef ZYRA_CAMERA_SLOT
 
 template <size_t Index>
 int32_t Handler(void* block) {
