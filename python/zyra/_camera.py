@@ -6,6 +6,7 @@ Each method runs one or a few of the module's operations through
 
 from __future__ import annotations
 
+import contextlib
 import threading
 import time
 import weakref
@@ -471,22 +472,15 @@ class Camera:
         every ``poll`` seconds while none come), stops it, reads the frames
         and ends it. An error or Ctrl-C ends the acquisition too.
         """
-        self._run("ZYRAAcquisitionBeginSequence", count)
-        try:
-            self._run("ZYRAAcquisitionStart")
-            deadline = None if timeout is None else time.monotonic() + timeout
+        deadline = None if timeout is None else time.monotonic() + timeout
+        with self._acquisition("ZYRAAcquisitionBeginSequence", count):
             ready = 0
             while ready < count:
                 # Each poll tells the frames it made ready; a camera that
                 # delivers its sequence whole tells them all at once.
-                frames = int(self._run("ZYRAAcquisitionFramesAvailable").frames)
-                ready += frames
-                if frames == 0:
-                    self._wait(deadline, poll, f"{ready} of {count} frames")
+                ready += self._ready(deadline, poll, f"{ready} of {count} frames came within {timeout} s")
             call("ZYRAAcquisitionStop", self._handle)
             result = self._run("ZYRAAcquisitionGetFrames", count, 0)
-        finally:
-            call("ZYRAAcquisitionEnd", self._handle)
         self.elapsed = int(result.time_name)
         frames = result.new_data_folder
         return frames[np.newaxis] if frames.ndim == 2 else frames
@@ -503,33 +497,43 @@ class Camera:
         ended.
         """
         self._stop.clear()
-        self._run("ZYRAAcquisitionBeginFocus" if focus else "ZYRAAcquisitionBeginContinuous")
-        try:
-            self._run("ZYRAAcquisitionStart")
-            deadline = None if timeout is None else time.monotonic() + timeout
-            while not self._stop.is_set():
-                frames = int(self._run("ZYRAAcquisitionFramesAvailable").frames)
-                if frames == 0:
-                    self._wait(deadline, poll, "no frame")
-                    continue
-                result = self._run("ZYRAAcquisitionGetFrames", 1 if focus else frames, 0)
+        with self._acquisition("ZYRAAcquisitionBeginFocus" if focus else "ZYRAAcquisitionBeginContinuous"):
+            while True:
+                deadline = None if timeout is None else time.monotonic() + timeout
+                ready = self._ready(deadline, poll, f"no frame came within {timeout} s", self._stop)
+                if not ready:
+                    return
+                result = self._run("ZYRAAcquisitionGetFrames", 1 if focus else ready, 0)
                 self.elapsed = int(result.time_name)
                 read = result.new_data_folder
                 yield from (read,) if read.ndim == 2 else read
-                deadline = None if timeout is None else time.monotonic() + timeout
-        finally:
-            call("ZYRAAcquisitionEnd", self._handle)
 
     def stop(self) -> None:
         """Ends the acquisition that :meth:`frames` runs, after the frames
         already read."""
         self._stop.set()
 
-    @staticmethod
-    def _wait(deadline: Optional[float], poll: float, what: str) -> None:
-        if deadline is not None and time.monotonic() > deadline:
-            raise TimeoutError(f"{what} after waiting")
-        time.sleep(poll)
+    @contextlib.contextmanager
+    def _acquisition(self, begin: str, *inputs: object) -> Iterator[None]:
+        # Begun, the acquisition is ended however the block ends.
+        self._run(begin, *inputs)
+        try:
+            self._run("ZYRAAcquisitionStart")
+            yield
+        finally:
+            call("ZYRAAcquisitionEnd", self._handle)
+
+    def _ready(self, deadline: Optional[float], poll: float, late: str,
+               stop: Optional[threading.Event] = None) -> int:
+        # Polls until frames are ready and answers how many; 0 once stop is set.
+        while stop is None or not stop.is_set():
+            frames = int(self._run("ZYRAAcquisitionFramesAvailable").frames)
+            if frames:
+                return frames
+            if deadline is not None and time.monotonic() > deadline:
+                raise TimeoutError(late)
+            time.sleep(poll)
+        return 0
 
 
 def close_all() -> None:

@@ -39,7 +39,7 @@ class ZyraError(Exception):
         self.status = status
         self.text = text
         code = f"status {status}" if status is not None else "error"
-        super().__init__(f"{operation}: {text} ({code})")
+        super().__init__(f"{operation}: {text.strip()} ({code})")
 
 
 class HostError(ZyraError):
