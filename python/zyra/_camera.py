@@ -157,6 +157,7 @@ class Settings:
     """
 
     def __init__(self, camera: "Camera") -> None:
+        """The tags of one camera; each camera has its ``settings``."""
         self._camera = camera
 
     def __getitem__(self, tag: str) -> str:
@@ -210,13 +211,16 @@ class Camera:
 
     ``cam.frames()`` runs a continuous acquisition (``focus=True``: focus
     mode) and yields one frame (rows, columns) at a time until the loop ends
-    or ``cam.stop()`` is called. The arrays stay valid after the camera and
-    the session close. While a call waits, other Python threads run; calls
+    or ``cam.stop()`` is called. ``cam.elapsed`` holds the milliseconds from
+    the start of the acquisition to its last read. The arrays stay valid
+    after the camera and the session close. While a call waits, other Python threads run; calls
     into the module take turns, one at a time per process. Ctrl-C during an
     acquisition stops and ends it.
     """
 
     def __init__(self, session: Session, handle: int) -> None:
+        """A camera comes from :meth:`Session.open`, :meth:`Session.restore`,
+        :meth:`Session.open_settings` or :meth:`Session.select`."""
         self._session = session
         self._handle = handle
         self._closed = False
@@ -226,7 +230,6 @@ class Camera:
         self._orientation: Optional[Orientation] = None
         self._cooling: Optional[bool] = None
         self.settings = Settings(self)
-        #: Milliseconds from the start of the acquisition to the last read of frames.
         self.elapsed: Optional[int] = None
 
     def _run(self, name: str, *inputs: object, **named: object) -> tuple:
