@@ -93,3 +93,14 @@ def test_non_ascii_tags_and_values_reach_the_camera(demo):
     # The demonstration camera takes any tag and keeps none.
     demo.settings["Tägü"] = "wért ✓"
     assert demo.settings["Tägü"] == ""
+
+
+def test_a_camera_or_session_nothing_refers_to_is_closed():
+    session = zyra.Session()
+    handle = session.handle
+    session.open(DEMO)
+    session.open(DEMO).region = (0, 0, 1, 1)  # the one before was closed when dropped
+    del session
+    with pytest.raises(zyra.ZyraError) as refused:
+        zyra.run("ZYRAGetCameraCount", handle)
+    assert refused.value.status == 1000

@@ -58,7 +58,8 @@ def test_a_status_is_answered_by_call_and_raised_by_run(demo):
 
 
 def test_a_variable_the_operation_reads_is_given_by_its_name(session):
-    document = zyra.run("ZYRASettingsGet", session.open(DEMO).handle).settings_name
+    cam = session.open(DEMO)
+    document = zyra.run("ZYRASettingsGet", cam.handle).settings_name
     other = zyra.Session()
     try:
         opened = zyra.call("ZYRASettingsOpenCamera", other.handle, settings=document)

@@ -70,8 +70,9 @@ class Session:
     ...     s.cameras()
     ['MorvaneCorporationDemonstration']
 
-    Closing the session closes its cameras. Several sessions may be open in
-    one process; each opens its own cameras.
+    Closing the session closes its cameras; so does dropping the last
+    reference to it. Several sessions may be open in one process; each opens
+    its own cameras.
     """
 
     def __init__(self) -> None:
@@ -102,6 +103,11 @@ class Session:
 
     def __enter__(self) -> "Session":
         return self
+
+    def __del__(self) -> None:
+        # A session nothing refers to any more is closed, as a file would be.
+        if getattr(self, "_handle", 0):
+            self.close()
 
     def __exit__(self, *exception: object) -> None:
         self.close()
@@ -178,7 +184,8 @@ class Camera:
     """A camera opened in a :class:`Session`.
 
     Open one with ``session.open(name)``, ``session.restore()`` or
-    ``session.select()``; use it as a context manager to close it at the end.
+    ``session.select()``; use it as a context manager to close it at the end
+    (dropping the last reference to it closes it too).
 
     Settings (each a property; setting one runs the module's operation, which
     may refuse it with a :class:`ZyraError`):
@@ -229,7 +236,6 @@ class Camera:
         self._binning: Optional[Tuple[int, int]] = None
         self._orientation: Optional[Orientation] = None
         self._cooling: Optional[bool] = None
-        self.settings = Settings(self)
         self.elapsed: Optional[int] = None
 
     def _run(self, name: str, *inputs: object, **named: object) -> tuple:
@@ -239,6 +245,11 @@ class Camera:
     def handle(self) -> int:
         """The camera handle the operations take."""
         return self._handle
+
+    @property
+    def settings(self) -> Settings:
+        """The camera's vendor tags: ``cam.settings["AndorEMGainCurrent"] = 200``."""
+        return Settings(self)
 
     @property
     def session(self) -> Session:
@@ -259,6 +270,10 @@ class Camera:
 
     def __enter__(self) -> "Camera":
         return self
+
+    def __del__(self) -> None:
+        if not getattr(self, "_closed", True) and not self._session.closed:
+            self.close()
 
     def __exit__(self, *exception: object) -> None:
         self.close()
