@@ -30,7 +30,8 @@ class CMakeBuild(build_ext):
             subprocess.run(["cmake", "-S", str(ROOT), "-B", str(build), *generator,
                             "-DCMAKE_BUILD_TYPE=Release", "-DZYRA_BUILD_TESTS=OFF", "-DZYRA_BUILD_BENCH=OFF",
                             f"-DPython3_EXECUTABLE={sys.executable}"], check=True)
-        subprocess.run(["cmake", "--build", str(build), "--target", "zyra_python", "-j", str(os.cpu_count() or 2)],
+        jobs = os.environ.get("CMAKE_BUILD_PARALLEL_LEVEL") or str(os.cpu_count() or 2)
+        subprocess.run(["cmake", "--build", str(build), "--target", "zyra_python", "-j", jobs],
                        check=True)
         package = build / "python" / "zyra"
         target = pathlib.Path(self.get_ext_fullpath(extension.name))

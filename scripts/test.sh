@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, builds and runs the whole test suite.
 # Usage: scripts/test.sh [preset]   (default, asan, tsan or win32)
-# default and asan run the Python host's pytest suite after the C++ suites.
+# Except for win32 it runs the Python host's pytest suite after the C++ suites.
 #
 # win32 cross-builds the Windows DLL and programs and runs the suite under
 # Wine in a fresh 32-bit prefix, one test program at a time: the tests there
@@ -26,6 +26,6 @@ else
     ctest --preset "$preset" -j "$jobs"
 fi
 # The Python host's suite, under the preset's sanitizers too.
-case "$preset" in
-    default | asan) cmake --build --preset "$preset" --target pytest ;;
-esac
+if [ "$preset" != win32 ]; then
+    cmake --build --preset "$preset" --target pytest
+fi

@@ -14,10 +14,13 @@ def test_pip_installs_the_package_that_then_runs_an_example(tmp_path):
     subprocess.run([sys.executable, "-m", "venv", "--system-site-packages", str(venv)], check=True,
                    env=environment, capture_output=True)
     python = venv / "bin" / "python"
-    # The build of this test run is reused rather than made anew.
+    # The build of this test run is reused rather than made anew. Nothing of
+    # the build runs in pip, so a sanitizer's runtime stays out of its tools.
+    building = {key: value for key, value in environment.items() if key != "LD_PRELOAD"}
     installed = subprocess.run([str(python), "-m", "pip", "install", "--no-build-isolation", "--no-index",
                                 "--no-cache-dir", str(ROOT / "python")],
-                               env={**environment, "ZYRA_BUILD_DIR": str(BUILD)}, capture_output=True, text=True)
+                               env={**building, "ZYRA_BUILD_DIR": str(BUILD)}, capture_output=True, text=True,
+                               timeout=300)
     assert installed.returncode == 0, installed.stdout + installed.stderr
     ran = subprocess.run([str(python), str(ROOT / "examples" / "python" / "first_frames.py")], cwd=tmp_path,
                          env=environment, capture_output=True, text=True, timeout=120)

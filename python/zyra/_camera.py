@@ -539,7 +539,8 @@ class Camera:
             self._run("ZYRAAcquisitionStart")
             yield
         finally:
-            call("ZYRAAcquisitionEnd", self._handle)
+            if not self.closed:  # closing ended it, or the module is gone
+                call("ZYRAAcquisitionEnd", self._handle)
 
     def _ready(self, deadline: Optional[float], poll: float, late: str,
                stop: Optional[threading.Event] = None) -> int:
