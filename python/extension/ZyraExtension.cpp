@@ -22,6 +22,10 @@ bool IsInput(xop::ParameterKind kind) {
     return kind == xop::ParameterKind::Number || kind == xop::ParameterKind::String;
 }
 
+bool IsText(const py::handle& object) {
+    return PyUnicode_Check(object.ptr()) || PyBytes_Check(object.ptr());
+}
+
 std::string Quoted(const zyrash::Operation& operation) {
     return operation.form.Name() + " (" + operation.form.Text() + ")";
 }
@@ -49,17 +53,17 @@ std::string TextOf(const zyrash::Operation& operation, const zyrash::OperationPa
 
 double NumberOf(const zyrash::Operation& operation, const zyrash::OperationParameter& parameter,
                 const py::handle& object) {
-    if (PyUnicode_Check(object.ptr()) || PyBytes_Check(object.ptr()))
+    if (IsText(object))
         throw py::type_error(Quoted(operation) + ": " + parameter.name + " takes a number, not text");
     const double value = PyFloat_AsDouble(object.ptr());
     if (value == -1.0 && PyErr_Occurred()) throw py::error_already_set();
     return value;
 }
 
-Value InputOf(const zyrash::Operation& operation, const zyrash::OperationParameter& parameter,
-              const py::handle& object) {
+Value ValueOf(const zyrash::Operation& operation, const zyrash::OperationParameter& parameter,
+              const py::handle& object, bool text) {
     Value value;
-    if (parameter.kind == xop::ParameterKind::String) {
+    if (text) {
         value.kind = Value::Kind::Text;
         value.text = TextOf(operation, parameter, object);
     } else {
@@ -69,18 +73,13 @@ Value InputOf(const zyrash::Operation& operation, const zyrash::OperationParamet
     return value;
 }
 
-// A variable's value before the call: text for str and bytes, else a number.
-Value PresetOf(const zyrash::Operation& operation, const zyrash::OperationParameter& parameter,
-               const py::handle& object) {
-    Value value;
-    if (PyUnicode_Check(object.ptr()) || PyBytes_Check(object.ptr())) {
-        value.kind = Value::Kind::Text;
-        value.text = TextOf(operation, parameter, object);
-    } else {
-        value.kind = Value::Kind::Number;
-        value.number = NumberOf(operation, parameter, object);
-    }
-    return value;
+// An input takes its parameter's kind; a variable set before the call takes
+// text for str and bytes, else a number.
+Value InputOf(const zyrash::Operation& operation, const zyrash::OperationParameter& parameter,
+              const py::handle& object) {
+    if (IsInput(parameter.kind))
+        return ValueOf(operation, parameter, object, parameter.kind == xop::ParameterKind::String);
+    return ValueOf(operation, parameter, object, IsText(object));
 }
 
 // Positional values fill the number and string parameters in order; a
@@ -111,8 +110,7 @@ std::vector<Value> ValuesOf(const zyrash::Operation& operation, const py::tuple&
         if (given[i]) throw py::type_error(Quoted(operation) + ": " + name + " is given twice");
         if (parameters[i].kind == xop::ParameterKind::DataFolderAndName)
             throw py::type_error(Quoted(operation) + ": " + name + " is an output");
-        values[i] = IsInput(parameters[i].kind) ? InputOf(operation, parameters[i], object)
-                                                 : PresetOf(operation, parameters[i], object);
+        values[i] = InputOf(operation, parameters[i], object);
         given[i] = true;
     }
     for (size_t i = 0; i < parameters.size(); ++i)

@@ -362,8 +362,7 @@ class Camera:
     @property
     def gains(self) -> List[str]:
         """The camera's gains as it labels them (``ZYRAGainGetCount``, ``ZYRAGainGet``)."""
-        count = int(self._run("ZYRAGainGetCount").count_name)
-        return [self._run("ZYRAGainGet", i).gain_name for i in range(count)]
+        return self._labels("ZYRAGainGetCount", "ZYRAGainGet")
 
     @property
     def mode(self) -> int:
@@ -377,8 +376,11 @@ class Camera:
     @property
     def modes(self) -> List[str]:
         """The camera's readout modes (``ZYRAModeGetCount``, ``ZYRAModeGet``)."""
-        count = int(self._run("ZYRAModeGetCount").count_name)
-        return [self._run("ZYRAModeGet", i).mode_name for i in range(count)]
+        return self._labels("ZYRAModeGetCount", "ZYRAModeGet")
+
+    def _labels(self, count: str, label: str) -> List[str]:
+        # Both operations answer their value first.
+        return [self._run(label, i)[0] for i in range(int(self._run(count)[0]))]
 
     @property
     def trigger(self) -> int:
