@@ -15,7 +15,7 @@ from conftest import ANDOR_SIMULATOR, BUILD, DEMO
 
 def test_another_thread_makes_progress_while_a_sequence_waits(andor, session):
     cam = session.open("AndorTechnology")
-    cam.exposure = 0.02
+    cam.exposure = 0.05
     counted = [0]
     calls = []
     done = threading.Event()
@@ -43,8 +43,10 @@ def test_another_thread_makes_progress_while_a_sequence_waits(andor, session):
     for thread in threads:
         thread.join()
     assert frames[:, 0, 0].tolist() == list(range(1, 11))
-    assert ended - started > 0.2  # the exposures, and the settling of a fresh camera
+    assert ended - started > 0.5  # the exposures, and the settling of a fresh camera
     assert during > 10000
+    # The other camera's calls went on between the polls (not while the fresh
+    # camera settled inside its begin, which holds the turn).
     assert len([t for t, _ in calls if started < t < ended]) > 10
     assert all(exposure == 0.5 for _, exposure in calls)
 
