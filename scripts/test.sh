@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, builds and runs the whole test suite.
 # Usage: scripts/test.sh [preset]   (default, asan, tsan or win32)
+# Except for win32 it runs the Python host's pytest suite after the C++ suites.
 #
 # win32 cross-builds the Windows module ZYRA.xop, the programs and the
 # installer ZYRA-Setup.exe, and runs the suite under Wine in a fresh 32-bit
@@ -25,4 +26,8 @@ if [ "$preset" = win32 ]; then
     ctest --preset "$preset" -j 1
 else
     ctest --preset "$preset" -j "$jobs"
+fi
+# The Python host's suite, under the preset's sanitizers too.
+if [ "$preset" != win32 ]; then
+    cmake --build --preset "$preset" --target pytest
 fi

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "HandleHeap.h"
@@ -115,4 +116,39 @@ TEST(HandleHeap, MemoryRunsOutAtTheLimit) {
     EXPECT_NE(*empty, nullptr);
     EXPECT_EQ(heap.Size(empty), 0);
     EXPECT_EQ(heap.LiveHandles(), 2u);
+}
+
+TEST(HandleHeap, ATakenBlockLeavesTheHeapWithItsContents) {
+    HandleHeap heap;
+    xop::Handle h = heap.NewHandle(8);
+    ASSERT_NE(h, nullptr);
+    std::memcpy(*h, "lent out", 8);
+    heap.Lock(h);
+    EXPECT_EQ(heap.TakeBlock(h), nullptr);
+    EXPECT_EQ(heap.LastError(), xop::kErrorHandleLocked);
+    EXPECT_TRUE(heap.IsHandle(h));
+    heap.SetState(h, 0);
+    char* block = heap.TakeBlock(h);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(std::memcmp(block, "lent out", 8), 0);
+    EXPECT_FALSE(heap.IsHandle(h));
+    EXPECT_EQ(heap.LiveHandles(), 0u);
+    EXPECT_EQ(heap.LiveBytes(), 0u);
+    EXPECT_EQ(heap.TakeBlock(h), nullptr);
+    EXPECT_EQ(heap.LastError(), xop::kErrorNotAHandle);
+    std::free(block);  // the heap's destructor must not free it again
+}
+
+TEST(HandleHeap, BlocksKeptInPlaceMoveOnlyToGrow) {
+    HandleHeap heap;
+    heap.KeepBlocksInPlace(true);
+    xop::Handle h = heap.NewHandle(16);
+    ASSERT_NE(h, nullptr);
+    char* before = *h;
+    heap.MoveHigh(h);
+    EXPECT_EQ(heap.LastError(), 0);
+    EXPECT_EQ(*h, before);
+    heap.Resize(h, 1024);
+    EXPECT_EQ(heap.LastError(), 0);
+    EXPECT_EQ(heap.Size(h), 1024);
 }

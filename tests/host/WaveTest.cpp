@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "HostTestSupport.h"
 
@@ -169,4 +171,59 @@ TEST_F(Waves, MessageRefusals) {
               xop::kErrorBadMessageItems);
     EXPECT_EQ(Send(xop::kMessageMakeWave, {Item(&again), Item("v"), -3, xop::kNumberTypeInt8, 1}),
               xop::kErrorBadDimensions);
+}
+
+TEST_F(Waves, ATakenWaveLeavesTheHostAndItsNameIsFree) {
+    Load(621);
+    ASSERT_EQ(Frames(4, 3, 2, "root:lent:frames"), 0);
+    const size_t handles = host->Heap().LiveHandles();
+    zyra::zyrash::DataFolder* folder = nullptr;
+    std::string name, problem;
+    ASSERT_TRUE(host->Data().ResolvePath("root:lent:frames", &folder, &name, &problem)) << problem;
+    Wave* wave = folder->FindWave(name);
+    ASSERT_NE(wave, nullptr);
+    const xop::Handle handle = wave->Handle();
+
+    host->Heap().Lock(handle);
+    zyra::zyrash::TakenWave taken;
+    EXPECT_FALSE(host->Data().TakeWave(*folder, name, &taken));
+    EXPECT_EQ(taken.block, nullptr);
+    EXPECT_EQ(folder->FindWave(name), wave);
+    host->Heap().SetState(handle, 0);
+
+    ASSERT_TRUE(host->Data().TakeWave(*folder, "FRAMES", &taken));
+    ASSERT_NE(taken.block, nullptr);
+    EXPECT_EQ(taken.type, xop::kNumberTypeUnsigned16);
+    EXPECT_EQ(taken.dimensions, 3);
+    EXPECT_EQ(taken.sizes[0], 4);
+    EXPECT_EQ(taken.sizes[1], 3);
+    EXPECT_EQ(taken.sizes[2], 2);
+    EXPECT_EQ(taken.sizes[3], 0);
+    uint16_t last;
+    std::memcpy(&last, taken.block + Wave::kDataOffset + 23 * 2, 2);
+    EXPECT_EQ(last, 1023);
+    EXPECT_EQ(folder->FindWave(name), nullptr);
+    EXPECT_EQ(host->Heap().LiveHandles(), handles - 1);
+    // The module no longer finds the handle; the next call makes a new wave.
+    EXPECT_EQ(Send(xop::kMessageWaveType, {Item(handle)}), 0);
+    ASSERT_EQ(Frames(4, 3, 2, "root:lent:frames"), 0);
+    EXPECT_TRUE(Made());
+    EXPECT_FALSE(host->Data().TakeWave(*folder, "other", &taken));
+    std::free(taken.block);
+}
+
+TEST_F(Waves, RemovedVariablesAreGoneWithTheirTexts) {
+    Load(621);
+    const size_t handles = host->Heap().LiveHandles();
+    ASSERT_EQ(host->Vars().SetString("text", "words", 5), 0);
+    ASSERT_EQ(host->Vars().SetNumber("number", 2), 0);
+    EXPECT_EQ(host->Heap().LiveHandles(), handles + 1);
+    host->Vars().Remove("TEXT");
+    host->Vars().Remove("number");
+    host->Vars().Remove("never");
+    EXPECT_EQ(host->Vars().KindOf("text"), zyra::zyrash::Variables::Kind::None);
+    EXPECT_EQ(host->Vars().KindOf("number"), zyra::zyrash::Variables::Kind::None);
+    EXPECT_EQ(host->Heap().LiveHandles(), handles);
+    // Either kind may take the name afterwards.
+    EXPECT_EQ(host->Vars().SetNumber("text", 1), 0);
 }

@@ -32,4 +32,15 @@ Wave& DataFolder::AddWave(std::unique_ptr<Wave> wave) {
     return *waves_.back();
 }
 
+std::unique_ptr<Wave> DataFolder::RemoveWave(std::string_view name) {
+    const std::string key = NameKey(name);
+    for (auto at = waves_.begin(); at != waves_.end(); ++at) {
+        if (NameKey((*at)->Name()) != key) continue;
+        std::unique_ptr<Wave> wave = std::move(*at);
+        waves_.erase(at);
+        return wave;
+    }
+    return nullptr;
+}
+
 }  // namespace zyra::zyrash

@@ -27,6 +27,8 @@ class DataFolder : public xop::DataFolder {
 
     Wave* FindWave(std::string_view name) const;
     Wave& AddWave(std::unique_ptr<Wave> wave);
+    // Takes the wave out of the folder; none when there is no such wave.
+    std::unique_ptr<Wave> RemoveWave(std::string_view name);
     const std::vector<std::unique_ptr<Wave>>& Waves() const { return waves_; }
 
   private:

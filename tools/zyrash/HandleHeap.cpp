@@ -116,6 +116,7 @@ void HandleHeap::MoveHigh(xop::Handle handle) {
         lastError_ = xop::kErrorHandleLocked;
         return;
     }
+    if (keepInPlace_) return;
     Relocate(*block, block->size);  // when memory is short the block simply stays
 }
 
@@ -137,6 +138,19 @@ void HandleHeap::Resize(xop::Handle handle, xop::HostCount size) {
         return;
     }
     Relocate(*block, static_cast<size_t>(size));
+}
+
+char* HandleHeap::TakeBlock(xop::Handle handle) {
+    Block* block = Find(handle);
+    if (!block) return nullptr;
+    if (block->locked) {
+        lastError_ = xop::kErrorHandleLocked;
+        return nullptr;
+    }
+    char* data = block->data;
+    liveBytes_ -= block->size;
+    handles_.erase(handle);
+    return data;
 }
 
 xop::Ptr HandleHeap::NewPointer(xop::HostCount size) {

@@ -35,6 +35,10 @@ class HandleHeap {
     // New bytes are zero. Refused for a locked handle unless the size stays.
     void Resize(xop::Handle handle, xop::HostCount size);
 
+    // Hands the block of an unlocked handle over to the caller, who releases
+    // it with std::free; the handle is gone. None for a locked or unknown one.
+    char* TakeBlock(xop::Handle handle);
+
     xop::Ptr NewPointer(xop::HostCount size);
     void DisposePointer(void* pointer);
 
@@ -43,6 +47,9 @@ class HandleHeap {
     // Live bytes the heap may hold at once; allocations beyond fail as a
     // real host's would when memory runs out.
     void SetLimit(size_t bytes) { limit_ = bytes; }
+    // Moving a block high leaves it where it is, as a host with room to spare
+    // does; by default every unlocked block moves, to catch stale pointers.
+    void KeepBlocksInPlace(bool keep) { keepInPlace_ = keep; }
     size_t LiveBytes() const { return liveBytes_; }
     size_t LiveHandles() const { return handles_.size(); }
     size_t LivePointers() const { return pointers_.size(); }
@@ -64,6 +71,7 @@ class HandleHeap {
     std::unordered_map<void*, size_t> pointers_;
     size_t liveBytes_ = 0;
     size_t limit_ = SIZE_MAX;
+    bool keepInPlace_ = false;
     int32_t lastError_ = xop::kErrorNone;
 };
 

@@ -46,6 +46,13 @@ int32_t Variables::SetString(std::string_view name, const char* text, size_t len
     return xop::kErrorNone;
 }
 
+void Variables::Remove(std::string_view name) {
+    auto found = variables_.find(NameKey(name));
+    if (found == variables_.end()) return;
+    if (found->second.text) heap_.DisposeHandle(found->second.text);
+    variables_.erase(found);
+}
+
 Variables::Kind Variables::KindOf(std::string_view name) const {
     const Variable* variable = Find(name);
     if (!variable) return Kind::None;

@@ -23,6 +23,8 @@ class Variables {
     // of the other kind, no memory, the text's handle locked).
     int32_t SetNumber(std::string_view name, double value);
     int32_t SetString(std::string_view name, const char* text, size_t length);
+    // Forgets the variable and its text; nothing when there is none.
+    void Remove(std::string_view name);
 
     enum class Kind { None, Number, String };
     Kind KindOf(std::string_view name) const;

@@ -113,4 +113,18 @@ int32_t Workspace::MakeWave(DataFolder& folder, std::string_view name, const xop
     return xop::kErrorNone;
 }
 
+bool Workspace::TakeWave(DataFolder& folder, std::string_view name, TakenWave* taken) {
+    Wave* wave = folder.FindWave(name);
+    if (!wave || heap_.IsLocked(wave->Handle())) return false;
+    const xop::Handle handle = wave->Handle();
+    taken->type = wave->Type();
+    taken->dimensions = wave->Dimensions();
+    for (int32_t d = 0; d < xop::kMaxDimensions; ++d)
+        taken->sizes[static_cast<size_t>(d)] = d < wave->Dimensions() ? wave->DimensionSize(d) : 0;
+    taken->block = heap_.TakeBlock(handle);
+    waves_.erase(handle);
+    folder.RemoveWave(name);
+    return true;
+}
+
 }  // namespace zyra::zyrash

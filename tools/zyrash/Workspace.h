@@ -1,6 +1,7 @@
 #pragma once
 // The host's data: the tree of data folders under root, their waves, and the
 // look-ups that turn a module's handles back into them.
+#include <array>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -11,6 +12,15 @@
 #include "HandleHeap.h"
 
 namespace zyra::zyrash {
+
+// A wave taken out of the workspace: its block, whose data begins at
+// Wave::kDataOffset, is the taker's to release with std::free.
+struct TakenWave {
+    char* block = nullptr;
+    int32_t type = 0;
+    int32_t dimensions = 0;
+    std::array<xop::HostCount, xop::kMaxDimensions> sizes{};
+};
 
 class Workspace {
   public:
@@ -38,6 +48,11 @@ class Workspace {
     // makes an empty one-dimensional wave). Answers 0 or a host error.
     int32_t MakeWave(DataFolder& folder, std::string_view name, const xop::HostCount* sizes, int32_t type,
                      bool overwrite, Wave** made);
+
+    // Lends a wave's memory out for good: the wave leaves its folder and the
+    // host, its block goes to the taker. False when there is no such wave or
+    // it is locked; then nothing changes.
+    bool TakeWave(DataFolder& folder, std::string_view name, TakenWave* taken);
 
   private:
     HandleHeap& heap_;
