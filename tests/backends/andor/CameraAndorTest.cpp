@@ -142,6 +142,8 @@ TEST_F(CameraAndorTest, SettingsFollowTheirRules) {
     ASSERT_EQ(camera_->ExposureTimeSet(0.2), STATUS_NO_ERROR);
     const uint64_t clock = sim_.ClockMilliseconds();
     ASSERT_EQ(camera_->AcquisitionBeginSequence(1), STATUS_NO_ERROR) << Text(STATUS_DEVICE_ERROR);
+    EXPECT_TRUE(Contains(CallsNamed("SetPhotonCountingThreshold", before), "SetPhotonCountingThreshold(1, 65355) = 20002"))
+        << "the SDK takes the threshold the camera allows";
     EXPECT_GE(sim_.ClockMilliseconds() - clock, 3000u);
     camera_->AcquisitionEnd();
     const uint64_t again = sim_.ClockMilliseconds();
