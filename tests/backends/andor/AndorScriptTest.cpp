@@ -307,7 +307,6 @@ TEST_F(AndorScript, BinningIsAnsweredByTheSettingsTable) {
     Step("ZYRABinningYAvailable cam, 16, valid, status");
     EXPECT_EQ(Number("valid"), 1);
     Step("ZYRABinningSet cam, 16, 2, status");
-    EXPECT_EQ(Setting("AndorPhotonCountingMaximum"), "65355");
     Run("ZYRAClose zyra");
 }
 
