@@ -174,10 +174,48 @@ CameraModel FixedTemperature() {
     };
 }
 
+// An uncooled camera without a shutter: the temperature can be neither set
+// nor read, the shutter and the fan not driven; image and full vertical
+// binning, conventional amplifier only.
+CameraModel Uncooled() {
+    constexpr uint32_t imageAndFvb = ANDOR_READMODE_FULLIMAGE | ANDOR_READMODE_SUBIMAGE | ANDOR_READMODE_FVB;
+    return {
+        .type = ANDOR_CAMERA_TYPE_FIXED_TEMPERATURE_9,
+        .name = "Uncooled CCD",
+        .width = 640,
+        .height = 480,
+        .capabilities = {.size = ANDOR_CAPABILITIES_SIZE,
+                         .acquisitionModes = kSeriesModes,
+                         .readModes = imageAndFvb,
+                         .triggerModes = kStandardTriggers,
+                         .cameraType = ANDOR_CAMERA_TYPE_FIXED_TEMPERATURE_9,
+                         .pixelMode = ANDOR_PIXELMODE_16BIT,
+                         .setFunctions = ANDOR_SETFUNCTION_VREADOUT | ANDOR_SETFUNCTION_HREADOUT,
+                         .getFunctions = ANDOR_GETFUNCTION_DETECTORSIZE,
+                         .features = 0,
+                         .pciCard = 0,
+                         .emGainCapability = 0,
+                         .ftReadModes = 0},
+        .speedsInMicroseconds = false,
+        .channels = {{16, {{{{1.0f, 0x1}, {3.0f, 0x3}}}}}},
+        .preAmpGains = {1.0f, 2.0f},
+        .verticalSpeeds = {2.0f, 4.0f},
+        .recommendedVerticalSpeed = 0,
+        .verticalAmplitudes = 0,
+        .fastKineticSpeeds = {},
+        .temperatureMinimum = 20,
+        .temperatureMaximum = 20,
+        .fixedTemperature = true,
+        .photonCounting = false,
+        .softwareVersion = {2, 17, 0, 1, 104, 2},
+        .hardwareVersion = {2, 1, 0, 0, 2, 8},
+    };
+}
+
 }  // namespace
 
 const CameraModel* CameraModelFind(uint32_t type) {
-    static const CameraModel models[] = {Classic(), Ixon(), Istar(), FixedTemperature()};
+    static const CameraModel models[] = {Classic(), Ixon(), Istar(), Uncooled(), FixedTemperature()};
     for (const CameraModel& model : models)
         if (model.type == type) return &model;
     return nullptr;

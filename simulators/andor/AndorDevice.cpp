@@ -11,6 +11,7 @@ namespace {
 
 constexpr andor_code kAccepted = 0;  // no refusal: carry on
 constexpr double kMaximumSeconds = 65535.0;
+constexpr int32_t kPhotonThresholdMaximum = 65355;
 constexpr int64_t kBufferBytes = 64LL << 20;
 constexpr int32_t kBufferMostImages = 16384;
 constexpr int64_t kStableAfterUs = 10'000'000;
@@ -549,7 +550,9 @@ andor_code AndorDevice::GetImages(andor_i32 first, andor_i32 last, andor_i32* pi
 
 andor_code AndorDevice::Initialize(const char* directory) {
     if (directory == nullptr) return DRV_P1INVALID;
-    if (cameraCount_ == 0) return DRV_ERROR_NOCAMERA;
+    // One camera a process: while it is initialised it is taken, and a
+    // second Initialize finds none left rather than resetting it.
+    if (cameraCount_ == 0 || initialised_) return DRV_ERROR_NOCAMERA;
     Settings s;
     s.hend = model_->width;
     s.vend = model_->height;
@@ -651,9 +654,9 @@ andor_code AndorDevice::SetFastKineticsEx(andor_i32 exposedRows, andor_i32 serie
     if (!Capable(Caps().acquisitionModes, ANDOR_ACQMODE_FASTKINETICS)) return DRV_NOT_SUPPORTED;
     int32_t h = model_->height;
     if (!InRange(exposedRows, 1, h)) return DRV_P1INVALID;
-    // Every exposed window is shifted under the mask unbinned, so the series
-    // must fit the sensor row for row.
-    if (seriesLength < 1 || static_cast<int64_t>(seriesLength) * exposedRows > h) return DRV_P2INVALID;
+    // The series is stored binned: it must fit the sensor in binned rows.
+    const int64_t binnedRows = exposedRows / std::max(vbin, 1);
+    if (seriesLength < 1 || seriesLength * binnedRows > h) return DRV_P2INVALID;
     if (!Seconds(seconds)) return DRV_P3INVALID;
     if (mode != ANDOR_READ_IMAGE && mode != ANDOR_READ_FULL_VERTICAL_BINNING) return DRV_P4INVALID;
     if (!InRange(hbin, 1, model_->width)) return DRV_P5INVALID;
@@ -932,8 +935,8 @@ andor_code AndorDevice::SetPhotonCounting(andor_i32 state) {
 andor_code AndorDevice::SetPhotonCountingThreshold(andor_i32 minimum, andor_i32 maximum) {
     if (andor_code refused = Refusal(true)) return refused;
     if (!model_->photonCounting) return DRV_NOT_SUPPORTED;
-    if (!InRange(minimum, 1, 65535)) return DRV_P1INVALID;
-    if (!InRange(maximum, minimum, 65535)) return DRV_P2INVALID;
+    if (!InRange(minimum, 1, kPhotonThresholdMaximum)) return DRV_P1INVALID;
+    if (!InRange(maximum, minimum, kPhotonThresholdMaximum)) return DRV_P2INVALID;
     settings_.photonMinimum = minimum;
     settings_.photonMaximum = maximum;
     return DRV_SUCCESS;
@@ -959,6 +962,7 @@ andor_code AndorDevice::SetTemperature(andor_i32 degrees) {
 
 andor_code AndorDevice::GetTemperature(andor_i32* degrees) {
     if (andor_code refused = Refusal(false)) return refused;
+    if (!Capable(Caps().getFunctions, ANDOR_GETFUNCTION_TEMPERATURE)) return DRV_TEMPERATURE_NOT_SUPPORTED;
     if (degrees == nullptr) return DRV_P1INVALID;
     *degrees = static_cast<andor_i32>(std::lround(sensor_));
     return TemperatureState();

@@ -53,9 +53,11 @@ class AndorDevice {
     andor_code GetAcquiredData(andor_i32* pixels, andor_u32 size);
     andor_code GetStatus(andor_i32* status);
     andor_code SetTriggerMode(andor_i32 mode);
+    // While initialised the one camera is taken: DRV_ERROR_NOCAMERA.
     andor_code Initialize(const char* directory);
     andor_code ShutDown();
     andor_code SetTemperature(andor_i32 degrees);
+    // DRV_TEMPERATURE_NOT_SUPPORTED on a camera without a temperature reading.
     andor_code GetTemperature(andor_i32* degrees);
     andor_code GetTemperatureRange(andor_i32* minimum, andor_i32* maximum);
     andor_code CoolerON();
@@ -136,7 +138,7 @@ class AndorDevice {
         int32_t fkRows = 1, fkSeries = 1, fkMode = ANDOR_READ_IMAGE, fkHbin = 1, fkVbin = 1, fkOffset = 0;
         float fkExposure = 0;
         int32_t fkSpeed = 0;
-        int32_t photonCounting = 0, photonMinimum = 1, photonMaximum = 65535;
+        int32_t photonCounting = 0, photonMinimum = 1, photonMaximum = 65355;
         int32_t fastExtTrigger = 0, flipHorizontal = 0, flipVertical = 0;
         Track singleTrack{1, 1};
         std::vector<Track> multiTracks, randomTracks;

@@ -22,7 +22,7 @@ extern "C" {
 
 ZYRA_SIM_CONTROL_DECLARE(ZyraSimAndor, ZYRA_SIM_ANDOR_API, uint32_t)
 
-// The camera Initialize finds: an ANDOR_CAMERA_TYPE_* among 0, 1, 5 and 11,
+// The camera Initialize finds: an ANDOR_CAMERA_TYPE_* among 0, 1, 5, 9 and 11,
 // and how many are attached (0: Initialize answers DRV_ERROR_NOCAMERA).
 // 0, or -1 for an unknown type or while initialised.
 ZYRA_SIM_ANDOR_API int32_t ZyraSimAndor_CameraSet(uint32_t cameraType, uint32_t cameraCount);

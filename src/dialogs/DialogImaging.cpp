@@ -1,6 +1,9 @@
 #include "dialogs/DialogImaging.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdarg>
+#include <cstdint>
 
 #include "camera/Camera.h"
 #include "camera/SettingsCamera.h"
@@ -188,8 +191,12 @@ void DialogImaging::InitializeEMGain() {
         camera_.GainEMRangeGetLabel(value, label, kLabelCapacity);
         TextSet(IDC_IMAGE_EM_RANGE, label);
         camera_.GainEMRangeGetLimit(&maximum);
+        // Labels that are no numbers leave the field counting indices.
+        wchar_t first[kLabelCapacity] = {};
+        camera_.GainEMRangeGetLabel(1, first, kLabelCapacity);
+        if (!ParseInteger(first, &emFirst_)) emFirst_ = 1;
         wchar_t text[kFieldCapacity];
-        FormatWide(text, kFieldCapacity, L"1 ~ %d", maximum);
+        FormatWide(text, kFieldCapacity, L"%d ~ %d", emFirst_, EMGainLast(maximum));
         TextSet(IDC_IMAGE_EM_RANGE_LIMITS, text);
         emRange_ = true;
         EnableSet(IDC_IMAGE_EM_GROUP, false);
@@ -283,7 +290,7 @@ void DialogImaging::Apply() {
     if (!camera_.GainEMDisabled()) {
         int value = 0;
         if (emRange_) {
-            if (Integer(IDC_IMAGE_EM_RANGE, &value)) camera_.GainEMRangeSet(value);
+            if (Integer(IDC_IMAGE_EM_RANGE, &value)) camera_.GainEMRangeSet(EMGainIndex(value));
         } else if (emGroup_) {
             const int group = ComboSelectionGet(IDC_IMAGE_EM_GROUP);
             if (group > 0) camera_.GainEMGroupSet(group - 1);
@@ -364,7 +371,8 @@ bool DialogImaging::ValidateGains() {
     if (emRange_) {
         if (!Integer(IDC_IMAGE_EM_RANGE, &value)) return Problem(L"EM gain value has to be an integer");
         camera_.GainEMRangeGetLimit(&limit);
-        if (value < 1 || value > limit) return Problem(L"EM gain should be [1, %d]", limit);
+        const int last = EMGainLast(limit);
+        if (value < emFirst_ || value > last) return Problem(L"EM gain should be [%d, %d]", emFirst_, last);
     }
     if (intensifierReal_) {
         if (!Real(IDC_IMAGE_INTENSIFIER, &real)) return Problem(L"Intensifier gain should be a floating point value");
@@ -395,6 +403,14 @@ bool DialogImaging::ValidateExposure() {
         FormatWide(message_, kMessageCapacity, L"Exposure resolution is %.3fms.", resolution * 1000);
     }
     return true;
+}
+
+int DialogImaging::EMGainLast(int count) const {
+    return static_cast<int>(std::clamp<int64_t>(int64_t{emFirst_} + count - 1, INT_MIN, INT_MAX));
+}
+
+int DialogImaging::EMGainIndex(int gain) const {
+    return static_cast<int>(std::clamp<int64_t>(int64_t{gain} - emFirst_ + 1, INT_MIN, INT_MAX));
 }
 
 bool DialogImaging::Problem(const wchar_t* format, ...) {

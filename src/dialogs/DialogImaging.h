@@ -46,6 +46,9 @@ private:
     // Writes the dialog's values to the camera; the camera keeps what each setter accepts.
     void Apply();
     void ROIFieldsEnable(bool enabled);
+    // The EM gain of the last of count indices, and the index of a gain.
+    int EMGainLast(int count) const;
+    int EMGainIndex(int gain) const;
     // The message, formatted, and false.
     bool Problem(const wchar_t* format, ...);
     bool Integer(int control, int* value);
@@ -57,6 +60,9 @@ private:
     bool gainReal_ = false;
     bool emGroup_ = false;
     bool emRange_ = false;
+    // The EM gain of range type is edited as the gain its labels name, not
+    // as its index: the gain of index 1, where the range starts.
+    int emFirst_ = 1;
     bool intensifierRange_ = false;
     bool intensifierReal_ = false;
     // The exposure field was filled (the camera has an exposure range to choose from).

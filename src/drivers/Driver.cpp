@@ -215,11 +215,11 @@ bool Driver::MigrationRun() {
     }
     char name[kRegistryKeyNameMax + 1];
     for (uint32_t index = 0; SubkeyName(migrationMakerKey_, index, name); ++index) {
-        if (std::strcmp(name, kProductName) != 0 && std::strstr(name, kProductName) == nullptr) return true;
-        // Checked for an older product too: once the driver key exists the
-        // values were moved already, and copying them again would overwrite
-        // what the user has set since.
-        if (MigrationDriverKeyExists()) return true;
+        if (std::strcmp(name, kProductName) == 0) {
+            if (MigrationDriverKeyExists()) return true;
+        } else if (std::strstr(name, kProductName) == nullptr) {
+            return true;
+        }
         if (MigrationFromProduct(name)) return true;
     }
     return false;
@@ -274,6 +274,10 @@ bool Driver::MigrationCopy(RegistryKey version, const char* driver) {
         char data[kPathCapacity];
         uint32_t size = sizeof data;
         if (RegistryValueQuery(source, value, nullptr, data, &size) != 0) continue;
+        // A value the driver key holds was set since, by the user or the
+        // installer: an older product never overwrites it.
+        uint32_t held = 0;
+        if (RegistryValueQuery(target, value, nullptr, nullptr, &held) == 0) continue;
         if (RegistryValueSet(target, value, kRegSz, data, size) == 0) migrationCopied_ = true;
     }
     RegistryKeyClose(target);

@@ -219,6 +219,23 @@ TEST_F(Imaging, AnalogAndEMGainsByTheirTypes) {
     EXPECT_FALSE(CalledStartingWith("GainEM"));
 }
 
+// The field shows the gain the labels name, and takes one: a range that
+// starts at 0 opens acceptable, and the gain typed is the gain set.
+TEST_F(Imaging, AnEMGainRangeIsEditedAsTheGainNotItsIndex) {
+    camera_.emType = 3;
+    camera_.emRange = 1;
+    camera_.emRangeMaximum = 256;
+    camera_.emRangeLowest = 0;
+    EXPECT_EQ(Show("expect 19 \"0\"\nexpect 20 \"0 ~ 255\"\nexpect 1 enabled\n"
+                   "set 19 \"256\"\nexpect 15 \"EM gain should be [0, 255]\"\nexpect 1 disabled\n"
+                   "set 19 \"-1\"\nexpect 1 disabled\n"
+                   "set 19 \"101\"\nexpect 1 enabled\nclick 1\n"),
+              0)
+        << Narrow(Problem());
+    EXPECT_TRUE(Called("GainEMRangeSet 102")) << "index 102 is gain 101";
+    EXPECT_FALSE(Called("GainEMRangeSet 101"));
+}
+
 TEST_F(Imaging, FullFrameClearsTheRegionAndROIClearsAndSetsIt) {
     Show("click 1\n");
     EXPECT_TRUE(Called("ROIClear"));

@@ -39,7 +39,8 @@ public:
     int emType = 0;
     std::vector<std::wstring> emGroups;
     int emGroup = 0;
-    int emRange = 5, emRangeMaximum = 100;
+    // The EM gain of index v is emRangeLowest + v - 1.
+    int emRange = 5, emRangeMaximum = 100, emRangeLowest = 1;
     int intensifierType = 0;
     int intensifierRange = 3, intensifierRangeMaximum = 10;
     double intensifierReal = 1.5, intensifierRealMinimum = 0.5, intensifierRealMaximum = 2.5;
@@ -118,7 +119,7 @@ public:
     Status GainEMRangeGet(int* value) override { return *value = emRange, STATUS_NO_ERROR; }
     Status GainEMRangeGetLimit(int* maximum) override { return *maximum = emRangeMaximum, STATUS_NO_ERROR; }
     Status GainEMRangeGetLabel(int value, wchar_t* text, size_t capacity) override {
-        platform::FormatWide(text, capacity, L"%d", value);
+        platform::FormatWide(text, capacity, L"%d", emRangeLowest + value - 1);
         return STATUS_NO_ERROR;
     }
     Status GainEMRangeSet(int value) override { return Call("GainEMRangeSet " + std::to_string(value)); }

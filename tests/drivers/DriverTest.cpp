@@ -310,6 +310,15 @@ TEST_F(DriverMigration, CopiesTheOlderLayoutOnce) {
          Section("Software\\Morvane\\Old ZYRA\\3\\Driver", Value("Andor_Driver_Path", "/old")) +
              Section(kDriverKey, Value("Andor_Driver_Path", "/new")),
          true, {{"Andor_Driver_Path", "/new"}}},
+        // But what the driver key lacks, an older product gives it.
+        {"older product and an empty driver key",
+         Section("Software\\Morvane\\Old ZYRA\\3\\Driver", Value("Andor_Driver_Path", "/old")) + Section(kDriverKey),
+         true, {{"Andor_Driver_Path", "/old"}}},
+        {"older product and a driver key lacking a value",
+         Section("Software\\Morvane\\Old ZYRA\\3\\Driver",
+                 Value("SI_Driver_Path", "/old/si") + Value("Andor_Driver_Path", "/old/andor")) +
+             Section(kDriverKey, Value("Andor_Driver_Path", "/new")),
+         true, {{"Andor_Driver_Path", "/new"}, {"SI_Driver_Path", "/old/si"}}},
         // The first other product of the maker ends the migration.
         {"other product first",
          Section("Software\\Morvane\\Capture") + Section("Software\\Morvane\\ZYRA 2\\1\\Driver", Value("Andor_Driver_Path", "/old")),

@@ -153,6 +153,9 @@ Status CameraAndor::OpenSteps() {
         setPointMinimum_ = minimum;
         setPointMaximum_ = maximum;
     }
+    // Until the SDK gives a temperature the camera reads 0 degrees, or the
+    // nearest end of its range: a set point taken from it stays restorable.
+    temperatureLast_ = std::min(std::max(0.0, setPointMinimum_), setPointMaximum_);
     double temperature = 0.0;
     bool locked = false;
     bool hardware = false;
@@ -170,6 +173,7 @@ Status CameraAndor::OpenSteps() {
         if ((status = Sdk(driver_->SetEMGainMode(chosen != nullptr ? chosen->emMode : 0))) != STATUS_NO_ERROR) {
             return status;
         }
+        EMGainLimitsRefresh();
     }
     if ((status = Sdk(driver_->SetNumberAccumulations(1))) != STATUS_NO_ERROR) return status;
     accumulations_ = 1;
@@ -272,7 +276,12 @@ Status CameraAndor::ADChannelSelect(int channel) {
     if (status != STATUS_NO_ERROR) return status;
     adChannel_ = channel;
     // The SDK falls back to the first speed of the new channel: so does the camera.
-    status = amplifier_ == 0 ? HorizontalSpeedSelect(0) : AmplifierSelect(0);
+    if (amplifier_ == 0) {
+        EMGainLimitsRefresh();
+        status = HorizontalSpeedSelect(0);
+    } else {
+        status = AmplifierSelect(0);
+    }
     if (status != STATUS_NO_ERROR) return status;
     return TimingRefresh();
 }
@@ -289,6 +298,7 @@ Status CameraAndor::AmplifierSelect(int amplifier) {
     settleBeforeStart_ = true;
     if (amplifier != 0 && (status = Sdk(driver_->SetEMCCDGain(0))) != STATUS_NO_ERROR) return status;
     settings_.AmplifierSet(amplifier);
+    EMGainLimitsRefresh();
     return HorizontalSpeedSelect(0);
 }
 
@@ -303,11 +313,11 @@ Status CameraAndor::HorizontalSpeedSelect(int speed) {
     }
     if ((status = Sdk(driver_->SetHSSpeed(amplifier_, speed))) != STATUS_NO_ERROR) return status;
     horizontalSpeed_ = speed;
+    // The gain stays where the new speed has it, else the first it offers;
+    // either way its position among the available ones may move.
     const AndorConfiguration::Gain* current = GainEntry(preAmpGain_);
-    if (current == nullptr || !current->available) {
-        const int first = GainSdkIndex(0);
-        if (first >= 0) preAmpGain_ = first;
-    }
+    const int first = GainSdkIndex(0);
+    PreAmpGainStore((current == nullptr || !current->available) && first >= 0 ? first : preAmpGain_);
     return TimingRefresh();
 }
 
@@ -333,6 +343,18 @@ int CameraAndor::GainSdkIndex(int position) {
     return -1;
 }
 
+int CameraAndor::GainPosition(int sdkIndex) {
+    for (int i = 0, count = GainsAvailable(); i < count; ++i) {
+        if (GainSdkIndex(i) == sdkIndex) return i;
+    }
+    return -1;
+}
+
+void CameraAndor::PreAmpGainStore(int sdkIndex) {
+    preAmpGain_ = sdkIndex;
+    gainIndex_ = std::max(GainPosition(sdkIndex), 0);
+}
+
 Status CameraAndor::EMGainLimits(AndorConfiguration::Amplifier** amplifier) {
     if (!EMCapable()) return Refuse(STATUS_INVALID_OPERATION, L"The camera does not have EM gain.");
     if (amplifier_ != 0) {
@@ -352,6 +374,12 @@ Status CameraAndor::EMGainLimits(AndorConfiguration::Amplifier** amplifier) {
     chosen->emUpper = upper;
     *amplifier = chosen;
     return STATUS_NO_ERROR;
+}
+
+void CameraAndor::EMGainLimitsRefresh() {
+    if (!EMCapable() || amplifier_ != 0) return;
+    AndorConfiguration::Amplifier* chosen = nullptr;
+    EMGainLimits(&chosen);
 }
 
 Status CameraAndor::EMGainValueSet(int gain) {
@@ -515,11 +543,20 @@ Status CameraAndor::TemperatureGet(double* temperature, bool* locked, bool* hard
         case DRV_TEMPERATURE_STABILIZED:
         case DRV_TEMPERATURE_NOT_REACHED:
         case DRV_TEMPERATURE_DRIFT:
-            *temperature = degrees;
-            return STATUS_NO_ERROR;
-        default:
+            temperatureLast_ = degrees;
+            break;
+        // A camera that cannot be reached.
+        case DRV_NOT_INITIALIZED:
+        case DRV_ERROR_ACK:
+            *temperature = temperatureLast_;
             return STATUS_DEVICE_ERROR;
+        // No temperature now (not supported, acquiring, ...): the last one
+        // known, so that a camera without a sensor still opens.
+        default:
+            break;
     }
+    *temperature = temperatureLast_;
+    return STATUS_NO_ERROR;
 }
 
 Status CameraAndor::TemperatureSetSetpoint(double setPoint) {
@@ -594,21 +631,20 @@ Status CameraAndor::ROIClear() {
     return STATUS_NO_ERROR;
 }
 
+// The settings table answers and explains: a binning it does not hold is
+// not valid, which is no failure of the question.
 Status CameraAndor::BinningXAvailable(int binning, bool* valid) {
     *valid = settings_.BinningXAvailable(binning);
-    return *valid ? STATUS_NO_ERROR : Fail(STATUS_INVALID_PARAMETER, L"Invalid horizontal binning (%d).", binning);
+    return STATUS_NO_ERROR;
 }
 
 Status CameraAndor::BinningYAvailable(int binning, bool* valid) {
     *valid = settings_.BinningYAvailable(binning);
-    return *valid ? STATUS_NO_ERROR : Fail(STATUS_INVALID_PARAMETER, L"Invalid vertical binning (%d).", binning);
+    return STATUS_NO_ERROR;
 }
 
 Status CameraAndor::BinningSet(int x, int y) {
-    bool valid = false;
-    Status status = BinningXAvailable(x, &valid);
-    if (status == STATUS_NO_ERROR) status = BinningYAvailable(y, &valid);
-    if (status == STATUS_NO_ERROR) status = settings_.BinningSet(x, y);
+    Status status = settings_.BinningSet(x, y);
     if (status == STATUS_NO_ERROR) status = GeometryApply();
     if (status == STATUS_NO_ERROR) status = TimingRefresh();
     return status;
@@ -675,11 +711,9 @@ Status CameraAndor::GainGroupGet(int* index) {
     if (count == 0) {
         return Fail(STATUS_INVALID_OPERATION, L"Cannot set preamplifier gain. The total gain count is (%d).", count);
     }
-    for (int i = 0; i < count; ++i) {
-        if (GainSdkIndex(i) == preAmpGain_) {
-            *index = i;
-            return STATUS_NO_ERROR;
-        }
+    if (const int position = GainPosition(preAmpGain_); position >= 0) {
+        *index = position;
+        return STATUS_NO_ERROR;
     }
     return Fail(STATUS_INTERNAL_ERROR,
                 L"Cannot find the current preamplifier gain (%d). Gain count (%d), AD channel (%d), amplifier (%d), "
@@ -698,7 +732,7 @@ Status CameraAndor::GainGroupSet(int index) {
     }
     const int sdk = GainSdkIndex(index);
     const Status status = Sdk(driver_->SetPreAmpGain(sdk));
-    if (status == STATUS_NO_ERROR) preAmpGain_ = sdk;
+    if (status == STATUS_NO_ERROR) PreAmpGainStore(sdk);
     return status;
 }
 
@@ -821,9 +855,11 @@ Status CameraAndor::TriggerSet(int mode) {
 
 bool CameraAndor::ShutterModeAvailable(int mode) { return mode == 0 || mode == 3 || mode == 4; }
 
+// Every document carries the shutter settings, so a camera whose SDK refuses
+// its shutter must still restore them: a refusal keeps what the camera had,
+// answers 0, and leaves the SDK's reason in the driver's text.
 Status CameraAndor::ShutterApply(int ttl, int mode, int closing) {
-    const Status status = Sdk(driver_->SetShutter(ttl, mode, closing, closing));
-    if (status != STATUS_NO_ERROR) return status;
+    if (driver_->SetShutter(ttl, mode, closing, closing) != DRV_SUCCESS) return STATUS_NO_ERROR;
     shutterTtlHigh_ = ttl;
     shutterSdkMode_ = mode;
     shutterClosing_ = closing;
@@ -911,11 +947,11 @@ Status CameraAndor::BaselineClampSet(int state) {
     return status;
 }
 
+// As the shutter: a refusal keeps the stored state and answers 0.
 Status CameraAndor::SkipCleaningSet(int state) {
     const int mode = state != 0 ? 1 : 0;
-    const Status status = Sdk(driver_->SetFastExtTrigger(mode));
-    if (status == STATUS_NO_ERROR) skipCleaning_ = mode;
-    return status;
+    if (driver_->SetFastExtTrigger(mode) == DRV_SUCCESS) skipCleaning_ = mode;
+    return STATUS_NO_ERROR;
 }
 
 Status CameraAndor::VerticalSpeedSet(int index) {
@@ -1012,13 +1048,11 @@ Status CameraAndor::TrackGeometry() {
     Status status = STATUS_NO_ERROR;
     andor_i32 bottom = 0;
     andor_i32 gap = 0;
+    // The SDK's bottom row and gap describe where it put the tracks; the
+    // user's track and gap stay as asked, so the next geometry is this one.
     auto multiTrack = [&](int count, int height, int offset) {
         Status s = Sdk(driver_->SetReadMode(ANDOR_READ_MULTI_TRACK));
         if (s == STATUS_NO_ERROR) s = Sdk(driver_->SetMultiTrack(count, height, offset, &bottom, &gap));
-        if (s == STATUS_NO_ERROR && trackCount_ > 0) {
-            tracks_[0] = bottom;
-            trackGap_ = gap;
-        }
         return s;
     };
     frameWidth_ = sensorWidth_;
@@ -1166,11 +1200,14 @@ Status CameraAndor::TrackGapSet(int gap) {
 bool CameraAndor::FastKineticsApplies(int frames) const {
     if (frames < 2 || readoutMode_ != 0 || FixedTemperature()) return false;
     if ((capabilities_.acquisitionModes & ANDOR_ACQMODE_FASTKINETICS) == 0) return false;
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    const_cast<SettingsCameraAndor&>(settings_).ROIGet(&x1, &y1, &x2, &y2);
-    // Every window is shifted under the mask unbinned, from the window offset on.
+    int bx = 1, by = 1, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    auto& table = const_cast<SettingsCameraAndor&>(settings_);
+    table.BinningGet(&bx, &by);
+    table.ROIGet(&x1, &y1, &x2, &y2);
+    // The series fits the sensor in binned rows; the exposed window, from
+    // the window offset on, must not leave it.
     const int64_t rows = y2 - y1 + 1;
-    return int64_t{sensorHeight_} >= frames * rows && windowOffset_ + rows <= sensorHeight_;
+    return int64_t{sensorHeight_} >= frames * (rows / std::max(by, 1)) && windowOffset_ + rows <= sensorHeight_;
 }
 
 Status CameraAndor::BeginChecks() {

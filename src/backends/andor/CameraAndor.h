@@ -21,7 +21,8 @@ class DriverAndor;
 
 class CameraAndor : public FamilyCamera<DriverAndor> {
 public:
-    static constexpr int kPhotonCountingLimit = 65535;
+    // The threshold's upper limit is 65355, not 65535.
+    static constexpr int kPhotonCountingLimit = 65355;
     static constexpr int kMCPGainMaximum = 255;
     static constexpr int kAccumulationMaximum = 1073741823;
     static constexpr int kTrackGrowth = 10;
@@ -156,6 +157,9 @@ private:
     Status AmplifierSelect(int amplifier);
     Status HorizontalSpeedSelect(int speed);
     Status EMGainLimits(AndorConfiguration::Amplifier** amplifier);
+    // Reads the limits where they change (open, amplifier, channel), so every
+    // EM operation finds them; a camera without them keeps what it had.
+    void EMGainLimitsRefresh();
     Status EMGainValueSet(int gain);
     Status EMGainModeSet(int mode);
     Status FanModeSet(int mode);
@@ -186,6 +190,10 @@ private:
     int GainsAvailable();
     // The SDK index of the position-th available gain, or -1.
     int GainSdkIndex(int position);
+    // The position of that SDK index among the available gains, or -1.
+    int GainPosition(int sdkIndex);
+    // Stores the SDK index and its position as the camera's gain index.
+    void PreAmpGainStore(int sdkIndex);
     AndorConfiguration::Gain* GainEntry(int sdkIndex);
 
     // --- Geometry (readout modes and tracks)
@@ -291,6 +299,8 @@ private:
     int mcpGain_ = 0;
     // Whether a set point has gone to the SDK since open.
     bool setPointSent_ = false;
+    // What TemperatureGet answers when the SDK gives no temperature.
+    double temperatureLast_ = 0.0;
     bool settleBeforeStart_ = false;
     int sensorWidth_ = 0;
     int sensorHeight_ = 0;

@@ -17,7 +17,7 @@ namespace zyra::test {
 namespace {
 
 constexpr uint32_t kTypes[] = {ANDOR_CAMERA_TYPE_CLASSIC, ANDOR_CAMERA_TYPE_IXON, ANDOR_CAMERA_TYPE_ISTAR,
-                               ANDOR_CAMERA_TYPE_FIXED_TEMPERATURE_11};
+                               ANDOR_CAMERA_TYPE_FIXED_TEMPERATURE_9, ANDOR_CAMERA_TYPE_FIXED_TEMPERATURE_11};
 
 bool Contains(const std::vector<std::string>& texts, const std::string& text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
@@ -114,9 +114,10 @@ TEST_F(CameraAndorTest, ListsNeverWritePastTheCallersBuffer) {
 TEST_F(CameraAndorTest, SettingsFollowTheirRules) {
     Open(ANDOR_CAMERA_TYPE_IXON);
     EXPECT_EQ(Get(L"AndorAmplifierName", L"5000"), L"0:Electron Multiplication;1:Conventional");
-    EXPECT_EQ(Get(L"AndorPhotonCountingMaximum"), L"65535");
-    EXPECT_EQ(Set(L"AndorPhotonCountingMaximum", L"65535"), STATUS_NO_ERROR);
-    EXPECT_EQ(Set(L"AndorPhotonCountingMaximum", L"65536"), STATUS_INVALID_PARAMETER);
+    EXPECT_EQ(Get(L"AndorPhotonCountingMaximum"), L"65355");
+    EXPECT_EQ(Set(L"AndorPhotonCountingMaximum", L"65535"), STATUS_INVALID_PARAMETER);
+    EXPECT_STREQ(camera_->Message(), L"Invalid photon counting threshold (1, 65535). Range is [1, 65355].");
+    EXPECT_EQ(Set(L"AndorPhotonCountingMaximum", L"65355"), STATUS_NO_ERROR);
     EXPECT_EQ(Set(L"AndorPhotonCountingMinimum", L"0"), STATUS_INVALID_PARAMETER);
     EXPECT_EQ(Set(L"AndorBaselineClamp", L"1"), STATUS_NO_ERROR);
     EXPECT_EQ(Get(L"AndorBaselineClamp"), L"1");
@@ -141,6 +142,8 @@ TEST_F(CameraAndorTest, SettingsFollowTheirRules) {
     ASSERT_EQ(camera_->ExposureTimeSet(0.2), STATUS_NO_ERROR);
     const uint64_t clock = sim_.ClockMilliseconds();
     ASSERT_EQ(camera_->AcquisitionBeginSequence(1), STATUS_NO_ERROR) << Text(STATUS_DEVICE_ERROR);
+    EXPECT_TRUE(Contains(CallsNamed("SetPhotonCountingThreshold", before), "SetPhotonCountingThreshold(1, 65355) = 20002"))
+        << "the SDK takes the threshold the camera allows";
     EXPECT_GE(sim_.ClockMilliseconds() - clock, 3000u);
     camera_->AcquisitionEnd();
     const uint64_t again = sim_.ClockMilliseconds();
@@ -172,44 +175,41 @@ TEST_F(CameraAndorTest, AFixedTemperatureCameraRefusesCooling) {
     EXPECT_TRUE(CallsNamed("SetTemperature").empty());
 }
 
+// The shutter settings and skip cleaning answer 0 on a refusal, since every
+// document carries them; everything else answers 14. Either way the driver's
+// text names the refusal and nothing refused is stored.
 TEST_F(CameraAndorTest, SdkRefusalsAreDeviceErrorsWithTheDriversText) {
     Open(ANDOR_CAMERA_TYPE_IXON);
     struct Case {
         const char* entryPoint;
         std::function<Status()> run;
+        Status expected;
     } cases[] = {
-        {"SetShutter", [&] { return camera_->ShutterSet(4); }},
-        {"SetShutter", [&] { return Set(L"AndorShutterClosingTime", L"20"); }},
-        {"SetShutter", [&] { return Set(L"AndorShutterTTLHigh", L"0"); }},
-        {"SetFastExtTrigger", [&] { return Set(L"AndorSkipCleaning", L"1"); }},
-        {"SetReadMode", [&] { return Set(L"AndorReadoutMode", L"1"); }},
+        {"SetShutter", [&] { return camera_->ShutterSet(4); }, STATUS_NO_ERROR},
+        {"SetShutter", [&] { return Set(L"AndorShutterClosingTime", L"20"); }, STATUS_NO_ERROR},
+        {"SetShutter", [&] { return Set(L"AndorShutterTTLHigh", L"0"); }, STATUS_NO_ERROR},
+        {"SetFastExtTrigger", [&] { return Set(L"AndorSkipCleaning", L"1"); }, STATUS_NO_ERROR},
+        {"SetReadMode", [&] { return Set(L"AndorReadoutMode", L"1"); }, STATUS_DEVICE_ERROR},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entryPoint);
         ASSERT_EQ(sim_.FailNext(c.entryPoint, DRV_ERROR_ACK, 1), 0);
-        const Status status = c.run();
-        EXPECT_EQ(status, STATUS_DEVICE_ERROR);
-        EXPECT_NE(Text(status).find(std::string("Return code DRV_ERROR_ACK from driver call ") + c.entryPoint),
+        EXPECT_EQ(c.run(), c.expected);
+        const std::string text = Text(STATUS_DEVICE_ERROR);
+        EXPECT_NE(text.find(std::string("Return code DRV_ERROR_ACK from driver call ") + c.entryPoint),
                   std::string::npos)
-            << Text(status);
+            << text;
     }
-    // What was refused is not stored.
     int shutter = -1;
     EXPECT_EQ(camera_->ShutterGet(&shutter), STATUS_NO_ERROR);
     EXPECT_EQ(shutter, 3);
     EXPECT_EQ(Get(L"AndorShutterClosingTime"), L"0");
+    EXPECT_EQ(Get(L"AndorShutterTTLHigh"), L"1");
     EXPECT_EQ(Get(L"AndorSkipCleaning"), L"0");
     EXPECT_EQ(Get(L"AndorReadoutMode"), L"0");
-
-    // A temperature comes with the temperature states only.
-    double temperature = 0;
-    bool locked = false, hardware = false;
-    ASSERT_EQ(sim_.FailNext("GetTemperature", DRV_TEMPERATURE_NOT_STABILIZED, 1), 0);
-    EXPECT_EQ(camera_->TemperatureGet(&temperature, &locked, &hardware), STATUS_NO_ERROR);
-    for (andor_code code : {DRV_NOT_INITIALIZED, DRV_ERROR_ACK, DRV_ACQUIRING}) {
-        ASSERT_EQ(sim_.FailNext("GetTemperature", code, 1), 0);
-        EXPECT_EQ(camera_->TemperatureGet(&temperature, &locked, &hardware), STATUS_DEVICE_ERROR) << code;
-    }
+    // What the SDK accepts is stored.
+    ASSERT_EQ(Set(L"AndorShutterClosingTime", L"20"), STATUS_NO_ERROR);
+    EXPECT_EQ(Get(L"AndorShutterClosingTime"), L"20");
 }
 
 TEST_F(CameraAndorTest, TracksBecomeTheReadModeTheCameraOffers) {
@@ -231,6 +231,25 @@ TEST_F(CameraAndorTest, TracksBecomeTheReadModeTheCameraOffers) {
     ASSERT_EQ(Set(L"AndorTrack", L"1,8"), STATUS_NO_ERROR);
     ASSERT_EQ(Set(L"AndorTrackGap", L"8"), STATUS_NO_ERROR) << Text(STATUS_DEVICE_ERROR);
     EXPECT_EQ(camera_->FrameHeight(), 512 / 16);
+}
+
+// The SDK answers where it put the tracks; the user's track and gap stay as
+// asked, so the geometry applied again at the next begin is the same.
+TEST_F(CameraAndorTest, ATrackGapKeepsTheTrackAndTheGapAsAsked) {
+    Open(ANDOR_CAMERA_TYPE_IXON);
+    ASSERT_EQ(Set(L"AndorReadoutMode", L"1"), STATUS_NO_ERROR);
+    ASSERT_EQ(Set(L"AndorTrack", L"10,20"), STATUS_NO_ERROR);
+    size_t before = sim_.CallCount();
+    ASSERT_EQ(Set(L"AndorTrackGap", L"100"), STATUS_NO_ERROR) << Text(STATUS_DEVICE_ERROR);
+    // 512 rows hold 4 tracks of 11 rows 100 apart; the SDK spreads them further.
+    EXPECT_EQ(CallsNamed("SetMultiTrack", before), std::vector<std::string>{"SetMultiTrack(4, 11, 0, &1, &156) = 20002"});
+    EXPECT_EQ(camera_->FrameHeight(), 4);
+    EXPECT_EQ(Get(L"AndorTrack", L"0"), L"10,20");
+    before = sim_.CallCount();
+    ASSERT_EQ(camera_->AcquisitionBeginSequence(2), STATUS_NO_ERROR) << Text(STATUS_DEVICE_ERROR);
+    EXPECT_EQ(CallsNamed("SetMultiTrack", before), std::vector<std::string>{"SetMultiTrack(4, 11, 0, &1, &156) = 20002"});
+    EXPECT_EQ(camera_->FrameHeight(), 4);
+    camera_->AcquisitionEnd();
 }
 
 TEST_F(CameraAndorTest, WithoutTracksEveryTypeReadsTheWholeSensorAsOne) {
@@ -258,29 +277,46 @@ TEST_F(CameraAndorTest, ASecondTrackNeedsRandomTracks) {
     EXPECT_EQ(Get(L"AndorTrackCount"), L"1");
 }
 
+// Fast kinetics when the series fits the sensor in binned rows and the
+// exposed window, from the window offset on, stays on it; a kinetic series
+// otherwise, which reads the ROI again.
 TEST_F(CameraAndorTest, ShortSequencesOfFewRowsRunAsFastKinetics) {
     Open(ANDOR_CAMERA_TYPE_IXON);
     int width = 0, height = 0, depth = 0;
     ASSERT_EQ(camera_->SensorGetParameters(&width, &height, &depth), STATUS_NO_ERROR);
-    ASSERT_EQ(camera_->ROISet(100, 20, 199, 29), STATUS_NO_ERROR);
     ASSERT_EQ(camera_->ExposureTimeSet(0.01), STATUS_NO_ERROR);
-    size_t before = sim_.CallCount();
-    ASSERT_EQ(camera_->AcquisitionBeginSequence(5), STATUS_NO_ERROR) << Text(STATUS_DEVICE_ERROR);
-    EXPECT_TRUE(Contains(CallsNamed("SetAcquisitionMode", before), "SetAcquisitionMode(4) = 20002"));
-    EXPECT_EQ(camera_->FrameWidth(), width);
-    EXPECT_EQ(camera_->FrameHeight(), 10);
-    ASSERT_EQ(camera_->AcquisitionStart(), STATUS_NO_ERROR);
-    Status status = STATUS_NO_ERROR;
-    const std::vector<int> numbers = ReadWaves(5, 2, &status);
-    EXPECT_EQ(status, STATUS_NO_ERROR) << Text(status);
-    ExpectConsecutive(numbers, 5);
-    camera_->AcquisitionEnd();
-
-    before = sim_.CallCount();
-    ASSERT_EQ(camera_->AcquisitionBeginSequence(60), STATUS_NO_ERROR) << Text(STATUS_DEVICE_ERROR);
-    EXPECT_TRUE(Contains(CallsNamed("SetAcquisitionMode", before), "SetAcquisitionMode(3) = 20002"));
-    EXPECT_EQ(camera_->FrameWidth(), 100) << "a series reads the ROI again";
-    camera_->AcquisitionEnd();
+    struct Case {
+        const char* what;
+        int frames, binning, offset;
+        bool fast;
+        int frameWidth, frameHeight;
+    } cases[] = {
+        {"5 x 10 rows", 5, 1, 0, true, width, 10},
+        {"60 x 10 rows exceed the sensor", 60, 1, 0, false, 100, 10},
+        {"60 x 10 rows binned 2 fit it", 60, 2, 0, true, width / 2, 5},
+        {"a window that ends on the last row", 5, 1, 502, true, width, 10},
+        {"a window that leaves the sensor", 5, 1, 503, false, 100, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(camera_->BinningSet(c.binning, c.binning), STATUS_NO_ERROR) << Text(STATUS_DEVICE_ERROR);
+        ASSERT_EQ(camera_->ROISet(100, 20, 199, 29), STATUS_NO_ERROR);
+        ASSERT_EQ(Set(L"AndorFastKineticWindowOffset", std::to_wstring(c.offset).c_str()), STATUS_NO_ERROR);
+        const size_t before = sim_.CallCount();
+        ASSERT_EQ(camera_->AcquisitionBeginSequence(c.frames), STATUS_NO_ERROR) << Text(STATUS_DEVICE_ERROR);
+        EXPECT_TRUE(Contains(CallsNamed("SetAcquisitionMode", before),
+                             c.fast ? "SetAcquisitionMode(4) = 20002" : "SetAcquisitionMode(3) = 20002"));
+        EXPECT_EQ(camera_->FrameWidth(), c.fast ? c.frameWidth : c.frameWidth / c.binning);
+        EXPECT_EQ(camera_->FrameHeight(), c.frameHeight / (c.fast ? 1 : c.binning));
+        if (c.fast) {
+            ASSERT_EQ(camera_->AcquisitionStart(), STATUS_NO_ERROR);
+            Status status = STATUS_NO_ERROR;
+            const std::vector<int> numbers = ReadWaves(c.frames, 7, &status);
+            EXPECT_EQ(status, STATUS_NO_ERROR) << Text(status);
+            ExpectConsecutive(numbers, static_cast<size_t>(c.frames));
+        }
+        camera_->AcquisitionEnd();
+    }
 }
 
 TEST_F(CameraAndorTest, ASequenceArrivesWholeInWavesOnce) {

@@ -37,15 +37,6 @@ public:
     void ClockAdvance(uint32_t milliseconds) { sim_.ClockAdvance(milliseconds); }
     static int FrameNumber(const uint16_t* frame, int, int) { return kFramesNumbered ? frame[0] : -1; }
 
-    static const char* NotApplicable(Check check) {
-        if (check == Check::DialogImageOk && kElectronMultiplying) {
-            return "library fault: the image dialog writes the EM gain's label (the gain, from the range's lower "
-                   "end 0) into its field but checks and applies the field as an index from 1, so a camera at EM "
-                   "gain 0 keeps OK disabled (\"EM gain should be [1, 256]\")";
-        }
-        return nullptr;
-    }
-
     Session& CameraSession() { return *session_; }
 
 protected:
@@ -66,6 +57,7 @@ private:
 
 using AndorTypes = ::testing::Types<AndorConformance<ANDOR_CAMERA_TYPE_IXON>, AndorConformance<ANDOR_CAMERA_TYPE_CLASSIC>,
                                     AndorConformance<ANDOR_CAMERA_TYPE_ISTAR>,
+                                    AndorConformance<ANDOR_CAMERA_TYPE_FIXED_TEMPERATURE_9>,
                                     AndorConformance<ANDOR_CAMERA_TYPE_FIXED_TEMPERATURE_11>>;
 
 }  // namespace

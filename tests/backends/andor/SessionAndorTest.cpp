@@ -130,9 +130,10 @@ TEST_F(SessionAndorTest, ADocumentRestoresEverySettingItHolds) {
     }
 }
 
+// Type 9 reads no temperature and refuses its shutter: its document restores all the same.
 TEST_F(SessionAndorTest, EveryTypeRestoresTheDocumentItWroteAtOpen) {
     for (uint32_t type : {ANDOR_CAMERA_TYPE_CLASSIC, ANDOR_CAMERA_TYPE_IXON, ANDOR_CAMERA_TYPE_ISTAR,
-                          ANDOR_CAMERA_TYPE_FIXED_TEMPERATURE_11}) {
+                          ANDOR_CAMERA_TYPE_FIXED_TEMPERATURE_9, ANDOR_CAMERA_TYPE_FIXED_TEMPERATURE_11}) {
         SCOPED_TRACE(type);
         ASSERT_EQ(sim_.CameraSet(type, 1), 0);
         Camera* camera = OpenAndor();

@@ -220,6 +220,8 @@ TEST_F(AndorAcquisitionTest, TimingsFollowExposureCyclesFrameTransferAndShutter)
          0.5},
     };
     for (const Case& c : cases) {
+        // A fresh library for each case: shut down first, as a second Initialize is refused.
+        ASSERT_EQ(sdk_.ShutDown(), DRV_SUCCESS);
         ASSERT_EQ(sdk_.Initialize("/opt/andor"), DRV_SUCCESS);
         ASSERT_EQ(sdk_.SetExposureTime(0.1f), DRV_SUCCESS);
         ASSERT_EQ(sdk_.SetAcquisitionMode(ANDOR_ACQUISITION_KINETICS), DRV_SUCCESS);

@@ -145,6 +145,8 @@ INSTANTIATE_TEST_SUITE_P(Types, AndorSimulatorTypeTest,
                                                     false, false, false, -70, 20},
                                            TypeCase{ANDOR_CAMERA_TYPE_ISTAR, 1024, 1024, 1, 1, false, false,
                                                     false, false, true, -40, 20},
+                                           TypeCase{ANDOR_CAMERA_TYPE_FIXED_TEMPERATURE_9, 640, 480, 1, 1, false,
+                                                    false, true, false, false, 20, 20},
                                            TypeCase{ANDOR_CAMERA_TYPE_FIXED_TEMPERATURE_11, 658, 496, 1, 2,
                                                     true, true, true, true, false, -20, -20}),
                          [](const auto& info) { return "Type" + std::to_string(info.param.type); });
@@ -208,6 +210,9 @@ TEST_F(AndorSimulatorTest, ParametersOutOfRangeNameTheirPosition) {
         {"em gain mode", [&] { return sdk_.SetEMGainMode(4); }, DRV_P1INVALID},
         {"mcp gain on an EMCCD", [&] { return sdk_.SetGain(10); }, DRV_NOT_SUPPORTED},
         {"photon threshold", [&] { return sdk_.SetPhotonCountingThreshold(10, 9); }, DRV_P2INVALID},
+        {"photon threshold up to 65355", [&] { return sdk_.SetPhotonCountingThreshold(1, 65355); }, DRV_SUCCESS},
+        {"photon threshold above 65355", [&] { return sdk_.SetPhotonCountingThreshold(1, 65356); },
+         DRV_P2INVALID},
         {"flip", [&] { return sdk_.SetImageFlip(0, 2); }, DRV_P2INVALID},
         {"single track off the sensor", [&] { return sdk_.SetSingleTrack(2, 5); }, DRV_P1INVALID},
         {"single track height", [&] { return sdk_.SetSingleTrack(100, 0); }, DRV_P2INVALID},
@@ -219,6 +224,8 @@ TEST_F(AndorSimulatorTest, ParametersOutOfRangeNameTheirPosition) {
         {"fast kinetic rows", [&] { return sdk_.SetFastKineticsEx(0, 2, 0.01f, 4, 1, 1, 0); }, DRV_P1INVALID},
         {"fast kinetic series beyond the sensor",
          [&] { return sdk_.SetFastKineticsEx(100, 6, 0.01f, 4, 1, 1, 0); }, DRV_P2INVALID},
+        {"fast kinetic series that fits the sensor binned",
+         [&] { return sdk_.SetFastKineticsEx(100, 6, 0.01f, 4, 1, 2, 0); }, DRV_SUCCESS},
         {"fast kinetic mode", [&] { return sdk_.SetFastKineticsEx(10, 2, 0.01f, 1, 1, 1, 0); },
          DRV_P4INVALID},
         {"fast kinetic vbin", [&] { return sdk_.SetFastKineticsEx(10, 2, 0.01f, 4, 1, 11, 0); },
@@ -245,6 +252,26 @@ TEST_F(AndorSimulatorTest, ParametersOutOfRangeNameTheirPosition) {
     EXPECT_EQ(sdk_.SetAcquisitionMode(ANDOR_ACQUISITION_FAST_KINETICS), DRV_P1INVALID);
     EXPECT_EQ(sdk_.SetFanMode(ANDOR_FAN_FULL), DRV_NOT_SUPPORTED);
     EXPECT_EQ(sdk_.SetEMGainMode(ANDOR_EMGAIN_MODE_LINEAR12), DRV_P1INVALID) << "not among its EM gain modes";
+    ASSERT_EQ(sdk_.ShutDown(), DRV_SUCCESS);
+    Open(ANDOR_CAMERA_TYPE_FIXED_TEMPERATURE_9);
+    i = -7;
+    EXPECT_EQ(sdk_.GetTemperature(&i), DRV_TEMPERATURE_NOT_SUPPORTED);
+    EXPECT_EQ(i, -7) << "no temperature is written";
+    EXPECT_EQ(sdk_.SetShutter(1, ANDOR_SHUTTER_AUTO, 0, 0), DRV_NOT_SUPPORTED);
+    EXPECT_EQ(sdk_.SetFastExtTrigger(1), DRV_SUCCESS);
+}
+
+// One camera a process: a second Initialize, say by another session's probe,
+// finds it taken and leaves it as its first user set it.
+TEST_F(AndorSimulatorTest, ASecondInitializeFindsTheCameraTakenAndLeavesIt) {
+    Open(ANDOR_CAMERA_TYPE_IXON);
+    ASSERT_EQ(sdk_.SetExposureTime(0.25f), DRV_SUCCESS);
+    EXPECT_EQ(sdk_.Initialize("/opt/andor"), DRV_ERROR_NOCAMERA);
+    float exposure = 0, accumulate = 0, kinetic = 0;
+    ASSERT_EQ(sdk_.GetAcquisitionTimings(&exposure, &accumulate, &kinetic), DRV_SUCCESS);
+    EXPECT_FLOAT_EQ(exposure, 0.25f);
+    ASSERT_EQ(sdk_.ShutDown(), DRV_SUCCESS);
+    EXPECT_EQ(sdk_.Initialize("/opt/andor"), DRV_SUCCESS) << "free again once shut down";
 }
 
 TEST_F(AndorSimulatorTest, EmGainRangeFollowsModeAndSetpoint) {
