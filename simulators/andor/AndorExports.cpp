@@ -35,9 +35,10 @@ Simulator& Sim() {
     return simulator;
 }
 
-// Codes after which an entry point has still written its outputs.
+// Codes after which an entry point has still written its outputs: every
+// temperature state but "not supported", which comes without a reading.
 bool TemperatureReport(andor_code code) {
-    return code >= DRV_TEMPERATURE_OFF && code <= DRV_TEMPERATURE_DRIFT;
+    return code >= DRV_TEMPERATURE_OFF && code <= DRV_TEMPERATURE_DRIFT && code != DRV_TEMPERATURE_NOT_SUPPORTED;
 }
 bool RangeReport(andor_code code) {
     return code == DRV_NO_NEW_DATA;

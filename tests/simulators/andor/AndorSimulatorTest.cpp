@@ -257,6 +257,9 @@ TEST_F(AndorSimulatorTest, ParametersOutOfRangeNameTheirPosition) {
     i = -7;
     EXPECT_EQ(sdk_.GetTemperature(&i), DRV_TEMPERATURE_NOT_SUPPORTED);
     EXPECT_EQ(i, -7) << "no temperature is written";
+    char text[64] = {};
+    sdk_.CallGet(sdk_.CallCount() - 1, text, sizeof text, nullptr, nullptr);
+    EXPECT_STREQ(text, "GetTemperature(&?) = 20039") << "and the log says so";
     EXPECT_EQ(sdk_.SetShutter(1, ANDOR_SHUTTER_AUTO, 0, 0), DRV_NOT_SUPPORTED);
     EXPECT_EQ(sdk_.SetFastExtTrigger(1), DRV_SUCCESS);
 }
