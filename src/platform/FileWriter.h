@@ -2,7 +2,10 @@
 // Replaces a file only when its new content is complete: the bytes go to a
 // temporary file beside the target, which is renamed over it on Commit. A
 // writer destroyed without Commit removes the temporary file and leaves the
-// old file exactly as it was.
+// old file exactly as it was. An existing target keeps what protects it: one
+// marked read-only or that the user cannot write is refused, the new file
+// gets the old one's mode and owner, and a target behind a link is replaced
+// where it lives.
 #include <cstddef>
 #include <cstdint>
 

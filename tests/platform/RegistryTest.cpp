@@ -614,6 +614,22 @@ TEST_F(Registry, AFileBehindALinkIsReplacedWhereItLives) {
     EXPECT_NE(Text().find("[HKEY_LOCAL_MACHINE\\Software\\Morvane]"), std::string::npos);
 }
 
+// A store file marked read-only is left alone; a private one stays private.
+TEST_F(Registry, AWriteKeepsWhatProtectsTheFile) {
+    RegistryKey key = Create("Software\\Morvane");
+    ASSERT_NE(key, nullptr);
+    const std::string before = Text();
+    fs::permissions(store_, fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_EQ(SetText(key, "A", "1"), kDenied);
+    EXPECT_EQ(Text(), before);
+    EXPECT_EQ(fs::status(store_).permissions(), fs::perms::owner_read | fs::perms::group_read);
+    fs::permissions(store_, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(SetText(key, "A", "1"), 0u);
+    EXPECT_EQ(Get(key, "A"), std::string("1", 2));
+    EXPECT_EQ(fs::status(store_).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    RegistryKeyClose(key);
+}
+
 // Writers that overlap each lose nothing of the other's work: every change
 // rereads the file under the lock.
 TEST_F(Registry, ConcurrentWritersLoseNoChange) {

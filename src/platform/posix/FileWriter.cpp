@@ -1,10 +1,12 @@
 #include "platform/FileWriter.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -17,6 +19,7 @@ bool Fail() {
     LastErrorSet(static_cast<uint32_t>(errno));
     return false;
 }
+
 }  // namespace
 
 FileWriter::~FileWriter() { Abort(); }
@@ -24,10 +27,23 @@ FileWriter::~FileWriter() { Abort(); }
 bool FileWriter::Create(const char* path) {
     Abort();
     if (ShouldFail(SystemCall::FileCreate)) return false;
+    // A target behind a link is replaced where it lives; the link stays.
+    char resolved[PATH_MAX];
+    struct stat link;
+    if (lstat(path, &link) == 0 && S_ISLNK(link.st_mode) && realpath(path, resolved) != nullptr) path = resolved;
     int n = std::snprintf(target_, sizeof target_, "%s", path);
     if (n < 0 || static_cast<size_t>(n) >= sizeof target_) {
         target_[0] = 0;
         LastErrorSet(ENAMETOOLONG);
+        return false;
+    }
+    // An existing file keeps its protection: one marked read-only is not
+    // replaced, even by a user the system would let write it, and the new
+    // content gets the old mode and owner before it holds a byte.
+    struct stat old;
+    const bool replaces = stat(target_, &old) == 0 && S_ISREG(old.st_mode);
+    if (replaces && ((old.st_mode & 0222) == 0 || access(target_, W_OK) != 0)) {
+        LastErrorSet(EACCES);
         return false;
     }
     // O_EXCL with a fresh name per attempt; the mode goes through the umask
@@ -37,11 +53,32 @@ bool FileWriter::Create(const char* path) {
         std::snprintf(temporary_, sizeof temporary_, "%s.%d.%u.tmp", target_, static_cast<int>(getpid()),
                       serial.fetch_add(1));
         descriptor_ = ::open(temporary_, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor_ >= 0) return true;
+        if (descriptor_ >= 0) break;
         if (errno != EEXIST) break;
     }
-    temporary_[0] = 0;
-    return Fail();
+    if (descriptor_ < 0) {
+        temporary_[0] = 0;
+        return Fail();
+    }
+    if (replaces) {
+        const int fd = static_cast<int>(descriptor_);
+        // Only a privileged writer can give the file back to another owner;
+        // anyone else's file stays theirs by the write check above.
+        if ((old.st_uid != geteuid() || old.st_gid != getegid()) && fchown(fd, old.st_uid, old.st_gid) != 0 &&
+            errno != EPERM) {
+            const int error = errno;
+            Abort();
+            errno = error;
+            return Fail();
+        }
+        if (fchmod(fd, old.st_mode & 07777) != 0) {
+            const int error = errno;
+            Abort();
+            errno = error;
+            return Fail();
+        }
+    }
+    return true;
 }
 
 bool FileWriter::Write(const void* data, size_t bytes) {
