@@ -50,12 +50,14 @@ std::string Bytes(const char (&text)[N]) {
     return std::string(text, N - 1);
 }
 
+#if !defined(_WIN32)
 // levels key names, each after a separator.
 std::string Nested(size_t levels) {
     std::string path;
     for (size_t i = 0; i < levels; ++i) path += "\\k";
     return path;
 }
+#endif
 
 std::vector<std::wstring> g_boxes;
 void CollectBox(const wchar_t* text, const wchar_t*, uint32_t, void*) { g_boxes.emplace_back(text); }
