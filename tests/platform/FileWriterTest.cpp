@@ -14,7 +14,9 @@
 #include "platform/SystemError.h"
 
 #if !defined(_WIN32)
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -121,6 +123,48 @@ TEST_F(FileWriterTest, AReplacedFileKeepsItsProtection) {
         EXPECT_EQ(info.st_uid, 4321u);
         EXPECT_EQ(info.st_gid, 4321u);
     }
+}
+
+// The temporary files of writers that died before their rename go with the
+// next writer; a living writer's stay.
+TEST_F(FileWriterTest, ADeadWritersTemporaryFilesGoWithTheNextWriter) {
+    const fs::path target = dir_ / "default.zyra";
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const std::string dead = PathText(target) + "." + std::to_string(child) + ".3.tmp";
+    const std::string living = PathText(target) + "." + std::to_string(getpid()) + ".999999.tmp";
+    const std::string other = PathText(target) + ".notes.tmp";
+    for (const std::string& path : {dead, living, other}) std::ofstream(path) << "torn";
+    FileWriter w;
+    ASSERT_TRUE(w.Create(PathText(target).c_str()) && w.Write("new", 3) && w.Commit());
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_TRUE(fs::exists(living));
+    EXPECT_TRUE(fs::exists(other));
+}
+
+// A write past the file size limit is a failed write; the process lives.
+TEST_F(FileWriterTest, AWriteBeyondTheFileSizeLimitFails) {
+    const fs::path target = dir_ / "default.zyra";
+    std::ofstream(target) << "old";
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit limit = saved;
+    limit.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const std::string content(4096, 'x');
+    FileWriter w;
+    const bool created = w.Create(PathText(target).c_str());
+    const bool written = created && w.Write(content.data(), content.size());
+    const uint32_t error = LastErrorGet();
+    w.Abort();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    EXPECT_TRUE(created);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error, uint32_t{EFBIG});
+    EXPECT_EQ(Read(target), "old");
+    EXPECT_EQ(Entries(), 1u);
 }
 
 TEST_F(FileWriterTest, ATargetBehindALinkIsReplacedWhereItLives) {

@@ -1,6 +1,9 @@
 #include "platform/FileWriter.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,7 +11,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "platform/Seams.h"
 #include "platform/SystemError.h"
@@ -20,9 +26,60 @@ bool Fail() {
     return false;
 }
 
+// Whether the writer of that process id is gone.
+bool ProcessGone(std::string_view id) {
+    long pid = 0;
+    for (char c : id) {
+        if (c < '0' || c > '9' || pid > INT_MAX / 10) return false;
+        pid = pid * 10 + (c - '0');
+    }
+    return pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// A write beyond the file size limit fails with EFBIG; the signal the system
+// sends with it would end the process, so it is held back and taken here.
+ssize_t WriteWithinLimit(int descriptor, const char* data, size_t bytes) {
+    sigset_t limit;
+    sigset_t previous;
+    sigemptyset(&limit);
+    sigaddset(&limit, SIGXFSZ);
+    pthread_sigmask(SIG_BLOCK, &limit, &previous);
+    ssize_t written = ::write(descriptor, data, bytes);
+    const int error = errno;
+    if (written < 0 && error == EFBIG && !sigismember(&previous, SIGXFSZ)) {
+        sigset_t pending;
+        const struct timespec none = {0, 0};
+        if (sigpending(&pending) == 0 && sigismember(&pending, SIGXFSZ)) sigtimedwait(&limit, nullptr, &none);
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = error;
+    return written;
+}
 }  // namespace
 
 FileWriter::~FileWriter() { Abort(); }
+
+void FileWriter::TemporariesRemove(const char* target, bool deadOnly) {
+    std::string_view path(target);
+    const size_t cut = path.rfind('/');
+    const std::string folder = cut == std::string_view::npos ? "." : (cut == 0 ? "/" : std::string(path.substr(0, cut)));
+    const std::string base = std::string(cut == std::string_view::npos ? path : path.substr(cut + 1)) + ".";
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return;
+    while (dirent* entry = readdir(dir)) {
+        std::string_view name(entry->d_name);
+        // <target>.<process>.<serial>.tmp, as Create names them.
+        if (name.size() <= base.size() + 4 || name.substr(0, base.size()) != base ||
+            name.substr(name.size() - 4) != ".tmp") {
+            continue;
+        }
+        std::string_view middle = name.substr(base.size(), name.size() - base.size() - 4);
+        if (middle.find_first_not_of("0123456789.") != std::string_view::npos) continue;
+        if (deadOnly && !ProcessGone(middle.substr(0, middle.find('.')))) continue;
+        ::unlink((folder + "/" + std::string(name)).c_str());
+    }
+    closedir(dir);
+}
 
 bool FileWriter::Create(const char* path) {
     Abort();
@@ -46,6 +103,7 @@ bool FileWriter::Create(const char* path) {
         LastErrorSet(EACCES);
         return false;
     }
+    TemporariesRemove(target_, true);
     // O_EXCL with a fresh name per attempt; the mode goes through the umask
     // like an ordinary create, unlike mkstemp's fixed 0600.
     static std::atomic<unsigned> serial{0};
@@ -89,7 +147,7 @@ bool FileWriter::Write(const void* data, size_t bytes) {
     const char* p = static_cast<const char*>(data);
     while (bytes > 0) {
         if (ShouldFail(SystemCall::FileWrite)) return false;
-        ssize_t written = ::write(static_cast<int>(descriptor_), p, bytes);
+        ssize_t written = WriteWithinLimit(static_cast<int>(descriptor_), p, bytes);
         if (written < 0) {
             if (errno == EINTR) continue;
             return Fail();

@@ -1,6 +1,5 @@
 #include "platform/Registry.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -535,26 +534,6 @@ std::string Parent(const std::string& path) {
     return cut == 0 ? "/" : path.substr(0, cut);
 }
 
-// Temporary files of writers that died before their rename. Only a writer
-// holding the lock makes them, so under the lock every one found is stale.
-void RemoveStaleTemporaries(const std::string& path) {
-    std::string folder = Parent(path);
-    std::string base = path.substr(path.rfind('/') + 1) + ".";
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) return;
-    while (dirent* entry = readdir(dir)) {
-        std::string_view name(entry->d_name);
-        if (name.size() <= base.size() + 4 || name.substr(0, base.size()) != base ||
-            name.substr(name.size() - 4) != ".tmp") {
-            continue;
-        }
-        std::string_view middle = name.substr(base.size(), name.size() - base.size() - 4);
-        if (middle.find_first_not_of("0123456789.") != std::string_view::npos) continue;
-        ::unlink((folder + "/" + std::string(name)).c_str());
-    }
-    closedir(dir);
-}
-
 class WriteLock {
 public:
     explicit WriteLock(const std::string& path) {
@@ -584,7 +563,9 @@ private:
 };
 
 uint32_t Save(const std::string& path, const Key& top) {
-    RemoveStaleTemporaries(path);
+    // Only a writer holding the lock makes temporary files, so under the
+    // lock every one found is a dead writer's.
+    FileWriter::TemporariesRemove(path.c_str(), false);
     std::string text = Serialize(top);
     FileWriter writer;
     if (!writer.Create(path.c_str()) || !writer.Write(text.data(), text.size()) || !writer.Commit()) {

@@ -5,6 +5,12 @@
 #include <filesystem>
 #include <string>
 
+#if !defined(_WIN32)
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include "DemoFixture.h"
 #include "TestSystem.h"
 #include "camera/SettingsFile.h"
@@ -187,6 +193,30 @@ TEST_F(SettingsFileTest, SavingKeepsWhatProtectsTheFile) {
         }
         fs::permissions(file, fs::perms::owner_all);
     }
+}
+
+// Beyond the file size limit a save fails with status 20; the host lives,
+// the old file stays and a dead writer's temporary file is cleared away.
+TEST_F(SettingsFileTest, ASaveBeyondTheFileSizeLimitFailsAndLeavesNoLitter) {
+    fs::create_directories(Folder());
+    FileWrite(File(), "<ZYRA/>");
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    FileWrite(fs::path(File().string() + "." + std::to_string(child) + ".0.tmp"), "<ZYRA");
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit limit = saved;
+    limit.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const Status status = SettingsFileSave(camera_);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    EXPECT_EQ(status, STATUS_FILE_WRITE_FAILED);
+    EXPECT_EQ(FileRead(File()), "<ZYRA/>");
+    EXPECT_EQ(FolderEntries(), 1u);
+    ASSERT_EQ(SettingsFileSave(camera_), STATUS_NO_ERROR);
+    EXPECT_EQ(FileRead(File()), Ansi(Document()));
 }
 #endif
 
