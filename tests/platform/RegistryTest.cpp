@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "TestSystem.h"
+#include "platform/FileOpen.h"
 #include "platform/MessageBox.h"
 #include "platform/Seams.h"
 #include "platform/SystemError.h"
@@ -21,6 +22,8 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+#else
+#include <sys/stat.h>
 #endif
 
 using namespace zyra::platform;
@@ -614,6 +617,18 @@ TEST_F(Registry, AFileBehindALinkIsReplacedWhereItLives) {
     RegistryKeyClose(Create("Software\\Morvane"));
     EXPECT_TRUE(fs::is_symlink(store_));
     EXPECT_NE(Text().find("[HKEY_LOCAL_MACHINE\\Software\\Morvane]"), std::string::npos);
+}
+
+// What stands in the store file's place and is no file is refused at once:
+// a FIFO would keep every call waiting for a writer.
+TEST_F(Registry, AStoreThatIsNoFileIsRefusedAtOnce) {
+    ASSERT_EQ(mkfifo(store_.c_str(), 0600), 0);
+    RegistryKey key = nullptr;
+    EXPECT_EQ(Open("Software", &key), uint32_t{kFileNotRegular});
+    EXPECT_EQ(RegistryKeyCreate(RegistryLocalMachine(), "Software\\New", kKeyAllAccess, &key, nullptr),
+              uint32_t{kFileNotRegular});
+    EXPECT_EQ(key, nullptr);
+    EXPECT_TRUE(fs::is_fifo(store_));
 }
 
 // A store file marked read-only is left alone; a private one stays private.

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/FileOpen.h"
 #include "platform/FileWriter.h"
 #include "platform/Folders.h"
 #include "platform/MessageBox.h"
@@ -494,7 +495,8 @@ void ReportUnparsable(const std::string& path, const struct stat& info, size_t l
 
 // Reads the file into top; a missing file is an empty registry.
 uint32_t Load(const std::string& path, Key& top) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a FIFO in the file's place would wait for a writer.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno != ENOENT) return Fail(static_cast<uint32_t>(errno));
     } else {
@@ -504,7 +506,7 @@ uint32_t Load(const std::string& path, Key& top) {
         if (fstat(fd, &info) != 0) {
             error = static_cast<uint32_t>(errno);
         } else if (!S_ISREG(info.st_mode)) {
-            error = EISDIR;
+            error = S_ISDIR(info.st_mode) ? EISDIR : kFileNotRegular;
         } else {
             char chunk[8192];
             while (true) {
