@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang and runs each for the same time.
 # Usage: scripts/fuzz.sh [seconds] [fuzzer...]   (default 60 seconds each;
-#        fuzzers: xml parser, default both)
+#        fuzzers: xml parser registry, default all)
 # The build goes to build/fuzz (ZYRA_FUZZ_BUILD overrides); inputs a fuzzer
 # finds go to corpus-<fuzzer>/ there, crashes to artifacts-<fuzzer>/. Exits
 # non-zero when any fuzzer found a crash.
@@ -13,22 +13,24 @@ zyra_install_packages
 seconds="${1:-60}"
 shift || true
 fuzzers=("$@")
-[ ${#fuzzers[@]} -eq 0 ] && fuzzers=(xml parser)
+[ ${#fuzzers[@]} -eq 0 ] && fuzzers=(xml parser registry)
 build="${ZYRA_FUZZ_BUILD:-build/fuzz}"
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1" -DZYRA_BUILD_BENCH=OFF >/dev/null
 targets=()
 for f in "${fuzzers[@]}"; do
     case "$f" in
-        xml|parser) targets+=("${f}_fuzzer") ;;
-        *) echo "unknown fuzzer: $f (xml, parser)" >&2; exit 2 ;;
+        xml|parser|registry) targets+=("${f}_fuzzer") ;;
+        *) echo "unknown fuzzer: $f (xml, parser, registry)" >&2; exit 2 ;;
     esac
 done
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target "${targets[@]}"
 
 # Both read the settings documents of the seed corpus; the parser has a few
-# documents of its own besides.
-declare -A seeds=([xml_fuzzer]="tests/fuzz/corpus/xml" [parser_fuzzer]="tests/fuzz/corpus/xml tests/fuzz/corpus/parser")
-declare -A dicts=([xml_fuzzer]="tests/fuzz/xml.dict" [parser_fuzzer]="tests/fuzz/parser.dict")
+# documents of its own besides. The registry's seeds are store files.
+declare -A seeds=([xml_fuzzer]="tests/fuzz/corpus/xml" [parser_fuzzer]="tests/fuzz/corpus/xml tests/fuzz/corpus/parser"
+                  [registry_fuzzer]="tests/fuzz/corpus/registry")
+declare -A dicts=([xml_fuzzer]="tests/fuzz/xml.dict" [parser_fuzzer]="tests/fuzz/parser.dict"
+                  [registry_fuzzer]="tests/fuzz/registry.dict")
 # The fuzzers run side by side (one core each), each for the full time.
 pids=()
 for t in "${targets[@]}"; do

@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdlib>
 
+#include "platform/FileOpen.h"
+
 namespace zyra {
 
 HandleRegistry& HandleRegistry::Instance() {
@@ -12,7 +14,7 @@ HandleRegistry& HandleRegistry::Instance() {
 
 HandleRegistry::HandleRegistry() {
     if (const char* path = std::getenv("ZYRA_HANDLE_TRACE"); path != nullptr && *path != 0) {
-        trace_ = std::fopen(path, "a");
+        trace_ = platform::FileOpen(path, "a");
         ownsTrace_ = trace_ != nullptr;
     }
 }

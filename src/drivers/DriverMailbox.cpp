@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/Event.h"
+#include "platform/FileOpen.h"
 #include "platform/Folders.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemError.h"
@@ -79,7 +80,7 @@ void DriverMailbox::LogOpen() {
     platform::NativeSeparators(piece);
     if (!platform::DocumentsFolder(path, sizeof path - std::strlen(piece))) return;
     std::strcat(path, piece);
-    log_ = std::fopen(path, "w+");
+    log_ = platform::FileOpen(path, "w+");
 }
 
 void DriverMailbox::Post(uint32_t command, Job job, void* context) {

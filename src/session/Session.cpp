@@ -13,6 +13,7 @@
 #include "session/SessionDialogs.h"
 #include "core/StatusText.h"
 #include "drivers/Driver.h"
+#include "platform/FileOpen.h"
 #include "platform/FileWriter.h"
 #include "platform/Folders.h"
 #include "platform/MessageBox.h"
@@ -171,7 +172,7 @@ Status Session::CameraRestore(Camera** camera) {
     char folder[kFilePathCapacity];
     char path[kFilePathCapacity];
     if (!SettingsFile::Paths(folder, path)) return Finish(STATUS_FILE_READ_FAILED);
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = platform::FileOpen(path, "rb");
     if (file == nullptr) {
         LastErrorSet(static_cast<uint32_t>(errno));
         return Finish(STATUS_FILE_READ_FAILED);

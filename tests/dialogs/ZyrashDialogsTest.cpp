@@ -14,6 +14,10 @@
 #include <thread>
 #include <vector>
 
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
+
 #include "TestSystem.h"
 
 namespace {
@@ -121,6 +125,47 @@ TEST_F(ZyrashDialogs, AnswersThatCannotBeReadStopZyrash) {
     EXPECT_NE(outcome.status, 0);
     EXPECT_NE(outcome.err.find("cannot open"), std::string::npos) << outcome.err;
 }
+
+#if !defined(_WIN32)
+// A FIFO in the answers' place would keep zyrash, or the module that reads
+// the file named in its environment, waiting for a writer.
+TEST_F(ZyrashDialogs, AnswersInAFifoAreRefusedAndSaySo) {
+    const fs::path fifo = dir_ / "answers.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const ProgramOutcome outcome = zyra::test::ProgramRun(
+        ZYRASH_PROGRAM, {"--dialogs", fifo.string(), "-c", "print 1"}, "", Environment(), dir_);
+    EXPECT_NE(outcome.status, 0);
+    EXPECT_NE(outcome.err.find("cannot open " + fifo.string() + ": not a regular file"), std::string::npos)
+        << outcome.err;
+
+    std::ofstream(dir_ / "script.zyra", std::ios::binary) << std::string(kOpenCamera) +
+                                                                 "ZYRADialogImage cam, canceled, status\n"
+                                                                 "print status\n"
+                                                                 "ZYRAClose zyra\n";
+    zyra::test::ProgramEnvironment environment = Environment();
+    environment[0].second = fifo.string();
+    const ProgramOutcome module = zyra::test::ProgramRun(ZYRASH_PROGRAM, {(dir_ / "script.zyra").string()}, "",
+                                                         environment, dir_);
+    EXPECT_EQ(module.status, 0) << module.err;
+    EXPECT_NE(module.err.find("The dialog answers in " + fifo.string() + " cannot be used: it is not a regular file."),
+              std::string::npos)
+        << module.err;
+}
+
+// Nor does a FIFO named as the handle trace hold up the module: it goes
+// without its trace.
+TEST_F(ZyrashDialogs, AHandleTraceInAFifoIsLeftAlone) {
+    const fs::path fifo = dir_ / "trace.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    zyra::test::ProgramEnvironment environment = Environment();
+    environment.push_back({"ZYRA_HANDLE_TRACE", fifo.string()});
+    const ProgramOutcome outcome = zyra::test::ProgramRun(
+        ZYRASH_PROGRAM, {"-c", "Variable zyra, status", "-c", "ZYRAOpen zyra, status", "-c", "print status"}, "",
+        environment, dir_);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, "0\n");
+}
+#endif
 
 // --- On a terminal --------------------------------------------------------------------------
 

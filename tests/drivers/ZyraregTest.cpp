@@ -202,10 +202,9 @@ TEST_F(Zyrareg, TheViewOptionsPickTheView) {
 
 #if !defined(_WIN32)
 
-// A writer killed while it writes (here by the file-size limit, half-way
-// through its temporary file) leaves the registry exactly as it was; the
-// next writer clears the torn temporary file away.
-TEST_F(Zyrareg, AWriterKilledMidWriteLosesNothing) {
+// A writer stopped half-way through its temporary file by the file-size
+// limit fails and says why, and leaves the registry exactly as it was.
+TEST_F(Zyrareg, AWriterStoppedMidWriteLosesNothing) {
     using namespace zyra::platform;
     RegistryKey key = nullptr;
     ASSERT_EQ(RegistryKeyCreate(RegistryLocalMachine(), "Software\\Morvane\\ZYRA\\Driver", kKeyAllAccess, &key, nullptr), 0u);
@@ -221,19 +220,15 @@ TEST_F(Zyrareg, AWriterKilledMidWriteLosesNothing) {
     std::vector<std::string> limited = {"-c", "ulimit -f 4; exec \"$0\" \"$@\"", ZYRAREG_PATH};
     for (const std::string& word : Words("add 'HKLM\\Software\\Morvane\\ZYRA\\Driver' /v Andor_Driver_Path /d /opt /f"))
         limited.push_back(word);
-    zyra::test::ProgramOutcome killed = Run("/bin/sh", limited, "");
-    EXPECT_EQ(killed.status, 128 + 25) << "not killed by SIGXFSZ: " << killed.err;
+    zyra::test::ProgramOutcome stopped = Run("/bin/sh", limited, "");
+    EXPECT_EQ(stopped.status, 1) << "killed rather than failed: " << stopped.err;
+    EXPECT_NE(stopped.err.find("Cannot write Andor_Driver_Path: File too large"), std::string::npos) << stopped.err;
     EXPECT_EQ(StoreText(), before);
-    int torn = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
-        if (entry.path().extension() == ".tmp") ++torn;
-    }
-    EXPECT_EQ(torn, 1);
-
-    EXPECT_EQ(Tool("add 'HKLM\\Software\\Morvane\\ZYRA\\Driver' /v Andor_Driver_Path /d /opt /f").status, 0);
-    EXPECT_EQ(Values("Software\\Morvane\\ZYRA\\Driver").size(), 61u);
     for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
         EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
     }
+
+    EXPECT_EQ(Tool("add 'HKLM\\Software\\Morvane\\ZYRA\\Driver' /v Andor_Driver_Path /d /opt /f").status, 0);
+    EXPECT_EQ(Values("Software\\Morvane\\ZYRA\\Driver").size(), 61u);
 }
 #endif

@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <thread>
 
+#include "TestSystem.h"
+#include "platform/FileOpen.h"
 #include "platform/Seams.h"
 #include "platform/SystemError.h"
 
 #if defined(_WIN32)
 #include <windows.h>
+#else
+#include <sys/stat.h>
 #endif
 
 using namespace zyra::platform;
@@ -103,6 +108,22 @@ TEST(DynamicLibrary, FailedLoadsExplainThemselves) {
     EXPECT_EQ(LoadError(), SystemText(kOutOfMemory));
     EXPECT_TRUE(library.Load(kSystemLibrary));  // the seam failed one load only
 }
+
+#if !defined(_WIN32)
+// The loader would wait forever on a FIFO in the library's place.
+TEST(DynamicLibrary, ALibraryThatIsNoFileIsRefusedAtOnce) {
+    const auto dir = zyra::test::TemporaryFolderMake("zyra-library-");
+    const std::string fifo = (dir / "libandor.so").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    DynamicLibrary library;
+    EXPECT_FALSE(library.Load(fifo.c_str()));
+    EXPECT_EQ(LastErrorGet(), kFileNotRegular);
+    EXPECT_EQ(LoadError(), std::wstring(fifo.begin(), fifo.end()) + L": not a regular file");
+    EXPECT_FALSE(library.Load(dir.string().c_str()));
+    EXPECT_EQ(LastErrorGet(), uint32_t{EISDIR});
+    std::filesystem::remove_all(dir);
+}
+#endif
 
 // Each thread reads the explanation of its own last failure.
 TEST(DynamicLibrary, TheLoadErrorIsTheCallingThreads) {

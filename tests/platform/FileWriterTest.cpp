@@ -13,6 +13,13 @@
 #include "platform/Seams.h"
 #include "platform/SystemError.h"
 
+#if !defined(_WIN32)
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 using namespace zyra::platform;
 using zyra::test::EnvironmentSet;
 using zyra::test::PathText;
@@ -74,6 +81,104 @@ TEST_F(FileWriterTest, CommitReplacesAndFailureKeepsTheOldFile) {
     EXPECT_EQ(Read(target), "old");
     EXPECT_EQ(Entries(), 1u);
 }
+
+#if !defined(_WIN32)
+// The replacement gets the old file's mode and owner before it holds a byte;
+// a file marked read-only is not replaced, even by the superuser.
+TEST_F(FileWriterTest, AReplacedFileKeepsItsProtection) {
+    const fs::path target = dir_ / "default.zyra";
+    struct Case {
+        const char* name;
+        fs::perms mode;
+        bool replaced;
+    } cases[] = {
+        {"read-only", fs::perms::owner_read | fs::perms::group_read, false},
+        {"nobody may write", fs::perms::none, false},
+        {"private", fs::perms::owner_read | fs::perms::owner_write, true},
+        {"shared with the group", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(target);
+        std::ofstream(target) << "old";
+        fs::permissions(target, c.mode);
+        FileWriter w;
+        const bool done = w.Create(PathText(target).c_str()) && w.Write("new", 3) && w.Commit();
+        EXPECT_EQ(done, c.replaced);
+        if (!c.replaced) {
+            EXPECT_EQ(LastErrorGet(), uint32_t{EACCES});
+        }
+        EXPECT_EQ(fs::status(target).permissions(), c.mode);
+        fs::permissions(target, fs::perms::owner_all);
+        EXPECT_EQ(Read(target), c.replaced ? "new" : "old");
+        EXPECT_EQ(Entries(), 1u);
+    }
+    if (geteuid() == 0) {
+        // Another user's file, saved by the superuser, stays theirs.
+        ASSERT_EQ(chown(PathText(target).c_str(), 4321, 4321), 0);
+        FileWriter w;
+        ASSERT_TRUE(w.Create(PathText(target).c_str()) && w.Write("theirs", 6) && w.Commit());
+        struct stat info;
+        ASSERT_EQ(stat(PathText(target).c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, 4321u);
+        EXPECT_EQ(info.st_gid, 4321u);
+    }
+}
+
+// The temporary files of writers that died before their rename go with the
+// next writer; a living writer's stay.
+TEST_F(FileWriterTest, ADeadWritersTemporaryFilesGoWithTheNextWriter) {
+    const fs::path target = dir_ / "default.zyra";
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const std::string dead = PathText(target) + "." + std::to_string(child) + ".3.tmp";
+    const std::string living = PathText(target) + "." + std::to_string(getpid()) + ".999999.tmp";
+    const std::string other = PathText(target) + ".notes.tmp";
+    for (const std::string& path : {dead, living, other}) std::ofstream(path) << "torn";
+    FileWriter w;
+    ASSERT_TRUE(w.Create(PathText(target).c_str()) && w.Write("new", 3) && w.Commit());
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_TRUE(fs::exists(living));
+    EXPECT_TRUE(fs::exists(other));
+}
+
+// A write past the file size limit is a failed write; the process lives.
+TEST_F(FileWriterTest, AWriteBeyondTheFileSizeLimitFails) {
+    const fs::path target = dir_ / "default.zyra";
+    std::ofstream(target) << "old";
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit limit = saved;
+    limit.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const std::string content(4096, 'x');
+    FileWriter w;
+    const bool created = w.Create(PathText(target).c_str());
+    const bool written = created && w.Write(content.data(), content.size());
+    const uint32_t error = LastErrorGet();
+    w.Abort();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    EXPECT_TRUE(created);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error, uint32_t{EFBIG});
+    EXPECT_EQ(Read(target), "old");
+    EXPECT_EQ(Entries(), 1u);
+}
+
+TEST_F(FileWriterTest, ATargetBehindALinkIsReplacedWhereItLives) {
+    const fs::path real = dir_ / "real.zyra";
+    const fs::path link = dir_ / "default.zyra";
+    std::ofstream(real) << "old";
+    fs::create_symlink(real, link);
+    FileWriter w;
+    ASSERT_TRUE(w.Create(PathText(link).c_str()) && w.Write("new", 3) && w.Commit());
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Read(real), "new");
+    EXPECT_EQ(Entries(), 2u);
+}
+#endif
 
 TEST_F(FileWriterTest, MissingFolderIsPathNotFound) {
     FileWriter w;

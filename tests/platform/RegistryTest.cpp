@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "TestSystem.h"
+#include "platform/FileOpen.h"
 #include "platform/MessageBox.h"
 #include "platform/Seams.h"
 #include "platform/SystemError.h"
@@ -21,6 +22,8 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+#else
+#include <sys/stat.h>
 #endif
 
 using namespace zyra::platform;
@@ -43,6 +46,21 @@ constexpr uint32_t kIoFailed = EIO;
 #endif
 
 constexpr const char* kHeader = "Windows Registry Editor Version 5.00\n\n";
+
+// A literal with the zeros inside it.
+template <size_t N>
+std::string Bytes(const char (&text)[N]) {
+    return std::string(text, N - 1);
+}
+
+#if !defined(_WIN32)
+// levels key names, each after a separator.
+std::string Nested(size_t levels) {
+    std::string path;
+    for (size_t i = 0; i < levels; ++i) path += "\\k";
+    return path;
+}
+#endif
 
 std::vector<std::wstring> g_boxes;
 void CollectBox(const wchar_t* text, const wchar_t*, uint32_t, void*) { g_boxes.emplace_back(text); }
@@ -424,10 +442,26 @@ TEST_F(Registry, TheFileRefusesWhatItCannotHold) {
         {"line break in a name", SetText(legacy, "C\r", "x")},
         {"empty key piece", RegistryKeyCreate(RegistryLocalMachine(), "Software\\\\X", kKeyAllAccess, &none, nullptr)},
         {"long key name", RegistryKeyCreate(RegistryLocalMachine(), std::string(256, 'k').c_str(), kKeyAllAccess, &none, nullptr)},
+        {"key deeper than the registry",
+         RegistryKeyCreate(RegistryLocalMachine(), Nested(512).substr(1).c_str(), kKeyAllAccess, &none, nullptr)},
+        {"open deeper than the registry", Open(Nested(20000).substr(1).c_str(), &none)},
     };
     for (const Refusal& r : refusals) EXPECT_EQ(r.error, uint32_t{EINVAL}) << r.what;
     EXPECT_EQ(Text(), before);
     RegistryKeyClose(legacy);
+}
+
+// The deepest key the registry holds, root included, is written and read
+// back like any other.
+TEST_F(Registry, TheDeepestKeyRoundTrips) {
+    const std::string path = Nested(511).substr(1);
+    RegistryKeyClose(Create(path.c_str()));
+    RegistryKey key = nullptr;
+    ASSERT_EQ(Open(path.c_str(), &key, kKeyAllAccess), 0u);
+    EXPECT_EQ(SetText(key, "A", "1"), 0u);
+    EXPECT_EQ(Get(key, "A"), std::string("1", 2));
+    RegistryKeyClose(key);
+    EXPECT_NE(Text().find("[HKEY_LOCAL_MACHINE" + Nested(511) + "]\n\"A\"=\"1\"\n"), std::string::npos);
 }
 
 TEST_F(Registry, AMissingFileIsAnEmptyRegistry) {
@@ -517,6 +551,11 @@ TEST_F(Registry, AFileThatDoesNotParseIsReportedOnceAndLeftAlone) {
         {"bad hex", std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\Software]\n\"A\"=hex:1,zz\n", 4},
         {"hex continued past the end", std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\Software]\n\"A\"=hex:01,\\\n", 4},
         {"text after the string", std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\Software]\n\"A\"=\"x\" y\n", 4},
+        {"a name that starts with a zero", std::string(kHeader) + Bytes("[\0]\n"), 3},
+        {"a zero inside a name", std::string(kHeader) + Bytes("[HKEY_LOCAL_MACHINE\\A\0B]\n"), 3},
+        {"a zero inside a value name",
+         std::string(kHeader) + Bytes("[HKEY_LOCAL_MACHINE\\A]\n\"B\0C\"=\"x\"\n"), 4},
+        {"a key deeper than the registry", std::string(kHeader) + "[HKEY_LOCAL_MACHINE" + Nested(300000) + "]\n", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -578,6 +617,34 @@ TEST_F(Registry, AFileBehindALinkIsReplacedWhereItLives) {
     RegistryKeyClose(Create("Software\\Morvane"));
     EXPECT_TRUE(fs::is_symlink(store_));
     EXPECT_NE(Text().find("[HKEY_LOCAL_MACHINE\\Software\\Morvane]"), std::string::npos);
+}
+
+// What stands in the store file's place and is no file is refused at once:
+// a FIFO would keep every call waiting for a writer.
+TEST_F(Registry, AStoreThatIsNoFileIsRefusedAtOnce) {
+    ASSERT_EQ(mkfifo(store_.c_str(), 0600), 0);
+    RegistryKey key = nullptr;
+    EXPECT_EQ(Open("Software", &key), uint32_t{kFileNotRegular});
+    EXPECT_EQ(RegistryKeyCreate(RegistryLocalMachine(), "Software\\New", kKeyAllAccess, &key, nullptr),
+              uint32_t{kFileNotRegular});
+    EXPECT_EQ(key, nullptr);
+    EXPECT_TRUE(fs::is_fifo(store_));
+}
+
+// A store file marked read-only is left alone; a private one stays private.
+TEST_F(Registry, AWriteKeepsWhatProtectsTheFile) {
+    RegistryKey key = Create("Software\\Morvane");
+    ASSERT_NE(key, nullptr);
+    const std::string before = Text();
+    fs::permissions(store_, fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_EQ(SetText(key, "A", "1"), kDenied);
+    EXPECT_EQ(Text(), before);
+    EXPECT_EQ(fs::status(store_).permissions(), fs::perms::owner_read | fs::perms::group_read);
+    fs::permissions(store_, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(SetText(key, "A", "1"), 0u);
+    EXPECT_EQ(Get(key, "A"), std::string("1", 2));
+    EXPECT_EQ(fs::status(store_).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    RegistryKeyClose(key);
 }
 
 // Writers that overlap each lose nothing of the other's work: every change

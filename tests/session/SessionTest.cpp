@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <string>
 
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
+
 #include "SessionFixture.h"
 #include "backends/morvane/CameraMorvaneDemo.h"
 #include "camera/SettingsFile.h"
@@ -301,6 +305,11 @@ TEST_F(SessionOpen, MissingDefaultFileIsAReadFailure) {
     std::filesystem::create_directories(SettingsFilePath());
     EXPECT_EQ(session_->CameraRestore(&camera), STATUS_FILE_READ_FAILED);
 #if !defined(_WIN32)
+    // A FIFO would keep the read waiting for a writer.
+    std::filesystem::remove(SettingsFilePath());
+    ASSERT_EQ(mkfifo(SettingsFilePath().c_str(), 0600), 0);
+    EXPECT_EQ(session_->CameraRestore(&camera), STATUS_FILE_READ_FAILED);
+    EXPECT_EQ(camera, nullptr);
     // No application-data folder at all.
     folders_.reset();
     EnvironmentSet noConfig("XDG_CONFIG_HOME", nullptr);

@@ -16,6 +16,8 @@
 #include "Interpreter.h"
 #include "LineInput.h"
 #include "Progress.h"
+#include "platform/FileOpen.h"
+#include "platform/SystemError.h"
 
 namespace {
 
@@ -189,9 +191,11 @@ int main(int argc, char** argv) {
     };
     // The module's platform layer reads its dialog answers from here.
     if (!options.dialogs.empty()) {
-        std::FILE* answers = std::fopen(options.dialogs.c_str(), "r");
+        std::FILE* answers = zyra::platform::FileOpen(options.dialogs.c_str(), "r");
         if (answers == nullptr) {
-            std::fprintf(stderr, "zyrash: cannot open %s: %s\n", options.dialogs.c_str(), std::strerror(errno));
+            const bool special = zyra::platform::LastErrorGet() == zyra::platform::kFileNotRegular;
+            std::fprintf(stderr, "zyrash: cannot open %s: %s\n", options.dialogs.c_str(),
+                         special ? "not a regular file" : std::strerror(errno));
             return 1;
         }
         std::fclose(answers);

@@ -7,6 +7,7 @@
 #include <cwchar>
 #include <mutex>
 
+#include "platform/FileOpen.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemError.h"
 #include "platform/Text.h"
@@ -285,7 +286,7 @@ bool EnvironmentLoad(Answers& answers, const char* path) {
     answers.script.Parse("", nullptr);
     std::string problem;
     std::string text;
-    if (std::FILE* file = std::fopen(path, "rb")) {
+    if (std::FILE* file = FileOpen(path, "rb")) {
         char chunk[4096];
         size_t n;
         while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0 &&
@@ -296,7 +297,7 @@ bool EnvironmentLoad(Answers& answers, const char* path) {
         std::fclose(file);
         if (text.size() > static_cast<size_t>(kAnswersFileMaximum)) problem = "the file is larger than 1 MiB";
     } else {
-        problem = std::strerror(errno);
+        problem = LastErrorGet() == kFileNotRegular ? "it is not a regular file" : std::strerror(errno);
     }
     if (problem.empty() && !answers.script.Parse(text.c_str(), &problem)) answers.script.Parse("", nullptr);
     if (!problem.empty()) {

@@ -1,6 +1,7 @@
 #include "platform/DynamicLibrary.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/FileOpen.h"
 #include "platform/Seams.h"
 #include "platform/SystemError.h"
 #include "platform/Text.h"
@@ -41,6 +43,13 @@ bool DynamicLibrary::Load(const char* path) {
     if (length >= sizeof native) return LoadFailed(ENAMETOOLONG, std::strerror(ENAMETOOLONG));
     for (size_t i = 0; i <= length; ++i) native[i] = path[i] == '\\' ? '/' : path[i];
 
+    // The loader's open waits forever on a FIFO in the library's place.
+    struct stat info;
+    if (std::strchr(native, '/') != nullptr && stat(native, &info) == 0 && !S_ISREG(info.st_mode)) {
+        char why[512];
+        std::snprintf(why, sizeof why, "%.480s: not a regular file", native);
+        return LoadFailed(S_ISDIR(info.st_mode) ? EISDIR : kFileNotRegular, why);
+    }
     handle_ = dlopen(native, RTLD_NOW | RTLD_LOCAL);
     if (handle_ != nullptr) return true;
     const char* why = dlerror();

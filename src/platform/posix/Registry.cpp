@@ -1,6 +1,5 @@
 #include "platform/Registry.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -19,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/FileOpen.h"
 #include "platform/FileWriter.h"
 #include "platform/Folders.h"
 #include "platform/MessageBox.h"
@@ -42,6 +42,7 @@ constexpr const char* kLocalMachine = "HKEY_LOCAL_MACHINE";
 constexpr const char* kRoots[] = {kLocalMachine, "HKEY_CURRENT_USER", "HKEY_CLASSES_ROOT", "HKEY_USERS",
                                   "HKEY_CURRENT_CONFIG"};
 constexpr size_t kValueNameMax = 16383;
+constexpr size_t kDepthMax = 512;  // levels of a key path, root included
 constexpr uint32_t kUnreadable = EBADMSG;
 constexpr uint32_t kNoChange = 0xFFFFFFFFu;  // a change that leaves nothing to write
 
@@ -80,22 +81,45 @@ struct Key {
     std::vector<Value> values;
     std::vector<std::unique_ptr<Key>> subkeys;  // in the registry's order
 
-    Key* Find(std::string_view child) const {
-        for (const auto& k : subkeys) {
-            if (SameName(k->name, child)) return k.get();
+    Key() = default;
+    Key(const Key&) = delete;
+    Key& operator=(const Key&) = delete;
+    // A file may nest keys as deep as it likes before the depth is refused;
+    // freeing them one level per stack frame would overflow the stack.
+    ~Key() {
+        std::vector<std::unique_ptr<Key>> pending = std::move(subkeys);
+        while (!pending.empty()) {
+            std::unique_ptr<Key> key = std::move(pending.back());
+            pending.pop_back();
+            for (auto& child : key->subkeys) pending.push_back(std::move(child));
+            key->subkeys.clear();
         }
-        return nullptr;
+    }
+
+    // Where child is or would go in the order.
+    size_t Position(std::string_view child) const {
+        size_t low = 0;
+        size_t high = subkeys.size();
+        while (low < high) {
+            size_t middle = low + (high - low) / 2;
+            if (CompareNames(subkeys[middle]->name, child) < 0) {
+                low = middle + 1;
+            } else {
+                high = middle;
+            }
+        }
+        return low;
+    }
+    Key* Find(std::string_view child) const {
+        size_t at = Position(child);
+        return at < subkeys.size() && SameName(subkeys[at]->name, child) ? subkeys[at].get() : nullptr;
     }
     // The child, created in order when missing; created tells which.
     Key* Add(std::string_view child, bool* created = nullptr) {
-        size_t at = 0;
-        for (; at < subkeys.size(); ++at) {
-            int order = CompareNames(subkeys[at]->name, child);
-            if (order == 0) {
-                if (created) *created = false;
-                return subkeys[at].get();
-            }
-            if (order > 0) break;
+        size_t at = Position(child);
+        if (at < subkeys.size() && SameName(subkeys[at]->name, child)) {
+            if (created) *created = false;
+            return subkeys[at].get();
         }
         auto key = std::make_unique<Key>();
         key->name = std::string(child);
@@ -124,17 +148,23 @@ struct Key {
 // ---------------------------------------------------------------- key paths
 
 bool ValidKeyName(std::string_view name) {
-    return !name.empty() && name.size() <= kRegistryKeyNameMax && !HasLineBreak(name);
+    return !name.empty() && name.size() <= kRegistryKeyNameMax && !HasLineBreak(name) &&
+           name.find('\0') == std::string_view::npos;
 }
 
-// Splits a relative path; none or "" is the key itself.
-uint32_t SplitPath(const char* subKey, std::vector<std::string>& pieces) {
-    if (subKey == nullptr || subKey[0] == 0) return 0;
-    std::string_view rest(subKey);
+// A value name a caller can pass back: a zero would end it early.
+bool ValidValueName(std::string_view name) {
+    return name.size() <= kValueNameMax && !HasLineBreak(name) && name.find('\0') == std::string_view::npos;
+}
+
+// Splits a relative path onto pieces; "" is the key itself. A path deeper
+// than the registry allows, root included, is refused as Windows does.
+uint32_t SplitPath(std::string_view rest, std::vector<std::string>& pieces) {
+    if (rest.empty()) return 0;
     while (true) {
         size_t cut = rest.find('\\');
         std::string_view piece = rest.substr(0, cut);
-        if (!ValidKeyName(piece)) return EINVAL;
+        if (!ValidKeyName(piece) || pieces.size() >= kDepthMax) return EINVAL;
         pieces.emplace_back(piece);
         if (cut == std::string_view::npos) return 0;
         rest.remove_prefix(cut + 1);
@@ -198,29 +228,35 @@ void AppendValue(std::string& out, const Value& v) {
     out += '\n';
 }
 
-void AppendKey(std::string& out, std::string& path, const Key& key, bool header) {
-    if (header) {
-        out += '[';
-        out += path;
-        out += "]\n";
-        for (const Value& v : key.values) AppendValue(out, v);
-        out += '\n';
-    }
-    for (const auto& child : key.subkeys) {
-        size_t mark = path.size();
-        path += '\\';
-        path += child->name;
-        AppendKey(out, path, *child, true);
-        path.resize(mark);
-    }
-}
-
+// Every key below the roots gets its header, so that empty keys survive;
+// a root only when it holds values. Depth first, without recursion.
 std::string Serialize(const Key& top) {
     std::string out = kHeader;
     out += "\n\n";
-    for (const auto& root : top.subkeys) {
-        std::string path = root->name;
-        AppendKey(out, path, *root, !root->values.empty());
+    struct Visit {
+        const Key* key;
+        size_t pathLength;  // of the path above the key, in path
+    };
+    std::vector<Visit> pending;
+    std::string path;
+    for (auto root = top.subkeys.rbegin(); root != top.subkeys.rend(); ++root) pending.push_back({root->get(), 0});
+    while (!pending.empty()) {
+        Visit visit = pending.back();
+        pending.pop_back();
+        path.resize(visit.pathLength);
+        if (visit.pathLength > 0) path += '\\';
+        path += visit.key->name;
+        if (visit.pathLength > 0 || !visit.key->values.empty()) {
+            out += '[';
+            out += path;
+            out += "]\n";
+            for (const Value& v : visit.key->values) AppendValue(out, v);
+            out += '\n';
+        }
+        const auto& children = visit.key->subkeys;
+        for (auto child = children.rbegin(); child != children.rend(); ++child) {
+            pending.push_back({child->get(), path.size()});
+        }
     }
     return out;
 }
@@ -385,8 +421,7 @@ size_t Parse(std::string_view file, Key& top) {
         if (text[0] == '[') {
             if (text.back() != ']' || text.size() < 3 || text[1] == '-') return line.number;
             std::vector<std::string> pieces;
-            std::string path(text.substr(1, text.size() - 2));
-            if (SplitPath(path.c_str(), pieces) != 0) return line.number;
+            if (SplitPath(text.substr(1, text.size() - 2), pieces) != 0) return line.number;
             const char* root = nullptr;
             for (const char* r : kRoots) {
                 if (SameName(r, pieces[0])) root = r;
@@ -404,7 +439,7 @@ size_t Parse(std::string_view file, Key& top) {
         } else if (!ParseQuoted(text, pos, name)) {
             return line.number;
         }
-        if (pos >= text.size() || text[pos] != '=') return line.number;
+        if (pos >= text.size() || text[pos] != '=' || !ValidValueName(name)) return line.number;
         uint32_t type = kRegNone;
         std::string data;
         if (!ParseData(text.substr(pos + 1), lines, next, type, data)) return line.number;
@@ -460,7 +495,8 @@ void ReportUnparsable(const std::string& path, const struct stat& info, size_t l
 
 // Reads the file into top; a missing file is an empty registry.
 uint32_t Load(const std::string& path, Key& top) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a FIFO in the file's place would wait for a writer.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno != ENOENT) return Fail(static_cast<uint32_t>(errno));
     } else {
@@ -470,7 +506,7 @@ uint32_t Load(const std::string& path, Key& top) {
         if (fstat(fd, &info) != 0) {
             error = static_cast<uint32_t>(errno);
         } else if (!S_ISREG(info.st_mode)) {
-            error = EISDIR;
+            error = S_ISDIR(info.st_mode) ? EISDIR : kFileNotRegular;
         } else {
             char chunk[8192];
             while (true) {
@@ -498,26 +534,6 @@ std::string Parent(const std::string& path) {
     size_t cut = path.rfind('/');
     if (cut == std::string::npos) return ".";
     return cut == 0 ? "/" : path.substr(0, cut);
-}
-
-// Temporary files of writers that died before their rename. Only a writer
-// holding the lock makes them, so under the lock every one found is stale.
-void RemoveStaleTemporaries(const std::string& path) {
-    std::string folder = Parent(path);
-    std::string base = path.substr(path.rfind('/') + 1) + ".";
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) return;
-    while (dirent* entry = readdir(dir)) {
-        std::string_view name(entry->d_name);
-        if (name.size() <= base.size() + 4 || name.substr(0, base.size()) != base ||
-            name.substr(name.size() - 4) != ".tmp") {
-            continue;
-        }
-        std::string_view middle = name.substr(base.size(), name.size() - base.size() - 4);
-        if (middle.find_first_not_of("0123456789.") != std::string_view::npos) continue;
-        ::unlink((folder + "/" + std::string(name)).c_str());
-    }
-    closedir(dir);
 }
 
 class WriteLock {
@@ -549,7 +565,9 @@ private:
 };
 
 uint32_t Save(const std::string& path, const Key& top) {
-    RemoveStaleTemporaries(path);
+    // Only a writer holding the lock makes temporary files, so under the
+    // lock every one found is a dead writer's.
+    FileWriter::TemporariesRemove(path.c_str(), false);
     std::string text = Serialize(top);
     FileWriter writer;
     if (!writer.Create(path.c_str()) || !writer.Write(text.data(), text.size()) || !writer.Commit()) {
@@ -629,7 +647,7 @@ uint32_t NewHandle(std::vector<std::string> path, uint32_t access, RegistryKey* 
 uint32_t Below(RegistryKey parent, const char* subKey, std::vector<std::string>& path) {
     if (parent == nullptr) return EINVAL;
     path = parent->path;
-    return SplitPath(subKey, path);
+    return SplitPath(subKey ? subKey : "", path);
 }
 
 // The stored names of the key at path (their case as created).
@@ -803,7 +821,7 @@ uint32_t RegistryValueSet(RegistryKey key, const char* name, uint32_t type, cons
     if (key == nullptr || (data == nullptr && size > 0)) return Fail(EINVAL);
     if (!Allowed(key, kKeySetValue)) return Fail(EACCES);
     std::string_view valueName(name ? name : "");
-    if (valueName.size() > kValueNameMax || HasLineBreak(valueName)) return Fail(EINVAL);
+    if (!ValidValueName(valueName)) return Fail(EINVAL);
     const char* bytes = static_cast<const char*>(data);
     std::string stored;
     try {

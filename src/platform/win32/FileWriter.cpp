@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "platform/Seams.h"
 #include "platform/SystemError.h"
@@ -13,9 +15,39 @@ namespace {
 
 HANDLE HandleOf(intptr_t descriptor) { return reinterpret_cast<HANDLE>(descriptor); }
 
+// Whether the writer of that process id is gone.
+bool ProcessGone(const std::string& id) {
+    if (id.empty() || id.size() > 10 || id.find_first_not_of("0123456789") != std::string::npos) return false;
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(std::strtoul(id.c_str(), nullptr, 10)));
+    if (process == nullptr) return GetLastError() == ERROR_INVALID_PARAMETER;
+    const bool gone = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+    CloseHandle(process);
+    return gone;
+}
+
 }  // namespace
 
 FileWriter::~FileWriter() { Abort(); }
+
+void FileWriter::TemporariesRemove(const char* target, bool deadOnly) {
+    const std::string path(target);
+    const size_t cut = path.find_last_of("\\/");
+    const std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+    const std::string base = (cut == std::string::npos ? path : path.substr(cut + 1)) + ".";
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((path + ".*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        // <target>.<process>.<serial>.tmp, as Create names them.
+        const std::string name(found.cFileName);
+        if (name.size() <= base.size() + 4 || name.compare(0, base.size(), base) != 0) continue;
+        const std::string middle = name.substr(base.size(), name.size() - base.size() - 4);
+        if (middle.find_first_not_of("0123456789.") != std::string::npos) continue;
+        if (deadOnly && !ProcessGone(middle.substr(0, middle.find('.')))) continue;
+        DeleteFileA((folder + name).c_str());
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+}
 
 bool FileWriter::Create(const char* path) {
     Abort();
@@ -26,6 +58,8 @@ bool FileWriter::Create(const char* path) {
         LastErrorSet(ERROR_FILENAME_EXCED_RANGE);
         return false;
     }
+    // Replacing a read-only file fails at the rename, as the system keeps it.
+    TemporariesRemove(target_, true);
     // CREATE_NEW with a fresh name per attempt; readers may open the old
     // file while the new one is written.
     static std::atomic<unsigned> serial{0};

@@ -5,6 +5,12 @@
 #include <filesystem>
 #include <string>
 
+#if !defined(_WIN32)
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include "DemoFixture.h"
 #include "TestSystem.h"
 #include "camera/SettingsFile.h"
@@ -143,6 +149,76 @@ TEST_F(SettingsFileTest, FileFailuresTellTheSystemError) {
     EXPECT_NE(std::wstring(text).find(L"file writing failed (" + std::to_wstring(ENOSPC) + L")"), std::wstring::npos)
         << text;
 }
+
+#if !defined(_WIN32)
+// A saved file keeps what protects it: read-only refuses the save, a private
+// file stays private, a link keeps pointing at the file it names.
+TEST_F(SettingsFileTest, SavingKeepsWhatProtectsTheFile) {
+    const std::string old = "<ZYRA/>";
+    const fs::path real = appData_.Path() / "kept.zyra";
+    struct Case {
+        const char* name;
+        fs::perms mode;
+        bool linked;
+        Status status;
+    } cases[] = {
+        {"read-only", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, false,
+         STATUS_FILE_WRITE_FAILED},
+        {"private", fs::perms::owner_read | fs::perms::owner_write, false, STATUS_NO_ERROR},
+        {"behind a link", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read, true,
+         STATUS_NO_ERROR},
+        {"read-only behind a link", fs::perms::owner_read, true, STATUS_FILE_WRITE_FAILED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Folder());
+        fs::remove(real);
+        fs::create_directories(Folder());
+        const fs::path file = c.linked ? real : File();
+        FileWrite(file, old);
+        fs::permissions(file, c.mode);
+        if (c.linked) fs::create_symlink(real, File());
+
+        EXPECT_EQ(SettingsFileSave(camera_), c.status);
+        EXPECT_EQ(FileRead(file), c.status == STATUS_NO_ERROR ? Ansi(Document()) : old);
+        EXPECT_EQ(fs::status(file).permissions(), c.mode);
+        EXPECT_EQ(fs::is_symlink(File()), c.linked);
+        EXPECT_EQ(FolderEntries(), 1u) << "no temporary file left";
+        if (c.status != STATUS_NO_ERROR) {
+            wchar_t text[520];
+            camera_.GetStatusText(c.status, text, 520);
+            EXPECT_NE(std::wstring(text).find(L"file writing failed (" + std::to_wstring(EACCES) + L")"),
+                      std::wstring::npos)
+                << text;
+        }
+        fs::permissions(file, fs::perms::owner_all);
+    }
+}
+
+// Beyond the file size limit a save fails with status 20; the host lives,
+// the old file stays and a dead writer's temporary file is cleared away.
+TEST_F(SettingsFileTest, ASaveBeyondTheFileSizeLimitFailsAndLeavesNoLitter) {
+    fs::create_directories(Folder());
+    FileWrite(File(), "<ZYRA/>");
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    FileWrite(fs::path(File().string() + "." + std::to_string(child) + ".0.tmp"), "<ZYRA");
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit limit = saved;
+    limit.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const Status status = SettingsFileSave(camera_);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    EXPECT_EQ(status, STATUS_FILE_WRITE_FAILED);
+    EXPECT_EQ(FileRead(File()), "<ZYRA/>");
+    EXPECT_EQ(FolderEntries(), 1u);
+    ASSERT_EQ(SettingsFileSave(camera_), STATUS_NO_ERROR);
+    EXPECT_EQ(FileRead(File()), Ansi(Document()));
+}
+#endif
 
 TEST_F(SettingsFileTest, NoApplicationDataFolderIsAFileFailure) {
     {
