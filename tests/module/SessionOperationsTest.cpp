@@ -1,5 +1,6 @@
 // Sessions, handles, opening cameras and the status texts, through the
 // loaded module.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,9 @@ TEST_F(SessionOperations, CatalogueTestValuesAndSelector) {
     EXPECT_FALSE(Exists("other"));
     EXPECT_EQ(Status("ZYRATestSet", {Num(session), Num(0), Num(5)}), 0);
     EXPECT_EQ(Status("ZYRATestSet", {Num(session), Num(2), Num(0)}), 3);
+    // Neither would name index 0 or its value 0 and answer 0.
+    EXPECT_EQ(Status("ZYRATestSet", {Num(session), Num(std::numeric_limits<double>::quiet_NaN()), Num(0)}), 1002);
+    EXPECT_EQ(Status("ZYRATestSet", {Num(session), Num(0), Num(-std::numeric_limits<double>::infinity())}), 1002);
     // No dialog layer is installed, so the selector cannot be shown.
     EXPECT_EQ(Status("ZYRADialogCameraSelector", {Num(session), Var("canceled"), Var("cam")}), 32);
     EXPECT_FALSE(Exists("canceled"));
