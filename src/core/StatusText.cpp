@@ -175,7 +175,8 @@ const wchar_t* HostStatusText(Status code) {
         case 1000: return L"ZYRA XOP error: Invalid ZYRA handle!";
         case 1001: return L"ZYRA XOP error: Invalid camera handle!";
         case 1002: return L"ZYRA XOP error: Invalid parameter(s)!";
-        case 1003: return L"ZYRA XOP error: Insufficient memory!";
+        // Only a full handle table reports it.
+        case 1003: return L"ZYRA XOP error: Insufficient memory! The handle table is full.";
         case 1004: return L"ZYRA XOP error: File reading failed!";
         case 1005: return L"ZYRA XOP error: a pointer to a discarded object is used!";
         case 1006: return L"ZYRA XOP error: Operation canceled!";

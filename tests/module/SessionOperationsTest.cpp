@@ -99,6 +99,8 @@ TEST_F(SessionOperations, AFullSessionTableIsReportedNotHidden) {
     EXPECT_EQ(Status("ZYRAOpen", {Var("zyra")}), 1003);
     EXPECT_EQ(Value("zyra"), 0);
     EXPECT_EQ(Occurrences(TraceSince(mark), "SetStatus with error 1003"), 1u);
+    ASSERT_EQ(Call("ZYRAGetStatusText", {Num(0), Num(1003), Var("why")}), 0);
+    EXPECT_EQ(Text("why"), "ZYRA XOP error: Insufficient memory! The handle table is full.");
     ASSERT_EQ(Call("ZYRAClose", {Num(sessions[7])}), 0);
     EXPECT_NE(OpenSession(), 0);
     for (int32_t session : sessions) Call("ZYRAClose", {Num(session)});
