@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 
 #include "core/GuardedBuffer.h"
 #include "drivers/TraceRecord.h"
@@ -151,6 +152,12 @@ bool Driver::LibraryLoad(DynamicLibrary& library, const wchar_t* failureFormat) 
         wchar_t path[kPathCapacity];
         AnsiToWide(path, kPathCapacity, libraryPath_ ? libraryPath_ : "");
         StatusTextFormat(failureFormat, path);
+        // The family's text names the library; the loader's says why it failed.
+        wchar_t reason[kStatusTextCapacity];
+        if (DynamicLibrary::LoadErrorText(reason, kStatusTextCapacity) > 0) {
+            const size_t length = std::wcslen(statusText_);
+            FormatWide(statusText_ + length, kStatusTextCapacity - length, L" %s", reason);
+        }
     }
     return false;
 }

@@ -21,6 +21,15 @@ using namespace zyra::platform;
 
 namespace {
 
+// A load failure's text: the family's, then the loader's reason for the
+// calling thread's last failed load, which must be there.
+std::wstring WithLoaderReason(const std::wstring& text) {
+    if (text.rfind(L"Cannot load test driver", 0) != 0) return text;
+    wchar_t reason[Driver::kStatusTextCapacity];
+    EXPECT_GT(DynamicLibrary::LoadErrorText(reason, Driver::kStatusTextCapacity), 0u);
+    return text + L" " + reason;
+}
+
 const std::string kFull = TEST_VENDOR_FULL_DIR;
 const std::string kPartial = TEST_VENDOR_PARTIAL_DIR;
 const char* const kDriverKey = "Software\\Morvane\\ZYRA\\Driver";
@@ -175,7 +184,7 @@ TEST_F(DriverOpen, LibraryPathFromTheDriverKey) {
         if (!c.registry.empty()) Store(c.registry);
         DriverTestVendor driver;
         EXPECT_EQ(driver.Open(), c.opens);
-        EXPECT_EQ(driver.Message(), c.text);
+        EXPECT_EQ(driver.Message(), WithLoaderReason(c.text));
         ASSERT_NE(driver.LibraryPath(), nullptr);
         EXPECT_EQ(std::string(driver.LibraryPath()), c.path);
         if (c.opens) {
@@ -236,7 +245,7 @@ TEST_F(DriverOpen, FailingSystemCalls) {
             FailCall(c.call, ENOMEM, 1, c.skip);
             EXPECT_EQ(driver.Open(), c.opens);
         }
-        EXPECT_EQ(driver.Message(), c.text);
+        EXPECT_EQ(driver.Message(), WithLoaderReason(c.text));
         if (c.path != nullptr) {
             ASSERT_NE(driver.LibraryPath(), nullptr);
             EXPECT_STREQ(driver.LibraryPath(), c.path);
