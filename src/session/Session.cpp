@@ -183,10 +183,15 @@ Status Session::CameraRestore(Camera** camera) {
         std::fclose(file);
         return Finish(STATUS_FILE_READ_FAILED);
     }
-    // A folder answers the largest size; no settings document comes near the limit.
+    // A folder answers the largest size; no settings document comes near the
+    // limit. Reading a folder tells what it is, where "too large" would not.
     if (size > kSettingsFileMaximum) {
+        uint32_t reason = EFBIG;
+        errno = 0;
+        if (std::fseek(file, 0, SEEK_SET) == 0 && std::fgetc(file) == EOF && std::ferror(file) != 0 && errno != 0)
+            reason = static_cast<uint32_t>(errno);
         std::fclose(file);
-        LastErrorSet(EFBIG);
+        LastErrorSet(reason);
         return Finish(STATUS_FILE_READ_FAILED);
     }
     const auto bytes = static_cast<size_t>(size);
