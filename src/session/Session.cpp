@@ -129,6 +129,7 @@ void Session::HandleRelease(const void* object, bool camera) {
 Status Session::CameraOpenFromString(const wchar_t* text, Camera** camera) {
     *camera = nullptr;
     lastStatus_ = STATUS_NO_ERROR;
+    refusal_ = STATUS_NO_ERROR;
     if (text == nullptr || text[0] == 0) return CameraRestore(camera);
     Parser parser(this, text);
     if (parser.OutOfMemory()) return Finish(STATUS_INSUFFICIENT_MEMORY);
@@ -146,6 +147,7 @@ Status Session::CameraOpenFromDocument(const wchar_t* text, Camera** camera) {
 Status Session::DocumentOpen(const wchar_t* text, Camera** camera) {
     *camera = nullptr;
     lastStatus_ = STATUS_NO_ERROR;
+    refusal_ = STATUS_NO_ERROR;
     Parser parser(this, text);
     if (parser.OutOfMemory()) return Finish(STATUS_INSUFFICIENT_MEMORY);
     if (!parser.Parse()) return Finish(lastStatus_ != STATUS_NO_ERROR ? lastStatus_ : STATUS_INVALID_FORMAT);
@@ -156,6 +158,7 @@ Status Session::DocumentOpen(const wchar_t* text, Camera** camera) {
 Status Session::DocumentOpenBytes(const void* bytes, size_t size, Camera** camera) {
     *camera = nullptr;
     lastStatus_ = STATUS_NO_ERROR;
+    refusal_ = STATUS_NO_ERROR;
     Parser parser(this, bytes, size);
     if (!parser.Parse()) return Finish(lastStatus_ != STATUS_NO_ERROR ? lastStatus_ : STATUS_INVALID_FORMAT);
     *camera = parser.CameraGet();
@@ -548,8 +551,17 @@ Status Session::TestSet(int index, int value) {
 }
 
 Status Session::GetStatusText(Status code, wchar_t* buffer, size_t capacity) const {
+    if (code != STATUS_NO_ERROR && code == refusal_ && buffer != nullptr && capacity > 0) {
+        platform::CopyWide(buffer, capacity, refusalText_);
+        return STATUS_NO_ERROR;
+    }
     SessionStatusText(code, buffer, capacity, detail_);
     return STATUS_NO_ERROR;
+}
+
+void Session::RefusalKeep(Status status, Camera& camera) {
+    refusal_ = status;
+    camera.GetStatusText(status, refusalText_, kDetailCapacity);
 }
 
 // ---------------------------------------------------------------- enumeration report
