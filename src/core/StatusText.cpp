@@ -116,7 +116,10 @@ void CameraStatusText(Status code, wchar_t* buffer, size_t capacity, wchar_t* de
         detail[0] = 0;
         return;
     }
-    if (const wchar_t* text = CameraFixedText(code)) {
+    if (code == STATUS_INSUFFICIENT_MEMORY && detail[0] != 0) {
+        // A request too large for any buffer: no memory ran out, the detail tells why.
+        FormatWide(buffer, capacity, L"ZYRA: insufficient memory. %s", detail);
+    } else if (const wchar_t* text = CameraFixedText(code)) {
         CopyWide(buffer, capacity, text);
     } else if (const wchar_t* format = CameraDetailFormat(code)) {
         if (code >= STATUS_DRIVER_INVALID_OPERATION && code <= STATUS_DRIVER_INTERNAL_ERROR) {
