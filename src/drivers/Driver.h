@@ -140,6 +140,11 @@ protected:
     uint32_t traceRecordMaximum_ = kTraceRecordMaximum;
 
 private:
+    // The migration's failure text, with the system's reason when the
+    // registry itself cannot be read.
+    void RegistryUpdateFailed();
+    // A space and reason after the status text, cut to its capacity.
+    void StatusTextReasonAdd(const wchar_t* reason);
     bool EntryPointsFind(const platform::DynamicLibrary& library, const wchar_t* missingFormat,
                          std::span<const char* const> names, platform::EntryPoint* entries);
     void EntryPointMissing(const wchar_t* format, const char* name);

@@ -11,6 +11,7 @@
 #include "TestVendorApi.h"
 #include "drivers/EntryPoints.h"
 #include "platform/Seams.h"
+#include "platform/SystemError.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -349,6 +350,25 @@ TEST_F(DriverMigration, CopiesTheOlderLayoutOnce) {
         EXPECT_EQ(exists, !c.driver.empty() || std::string(c.what) == "driver key exists");
     }
 }
+
+#if !defined(_WIN32)
+// Only a registry that cannot be read at all gets a reason after the text:
+// an older layout that is simply not there needs none.
+TEST_F(DriverMigration, ARegistryThatCannotBeReadSaysWhy) {
+    Clear();
+    ASSERT_TRUE(std::filesystem::create_directory(store_));
+    DriverTestVendor driver(true);
+    EXPECT_FALSE(driver.Open());
+    wchar_t folder[260];
+    ASSERT_TRUE(SystemErrorText(EISDIR, folder, 260));
+    EXPECT_EQ(driver.Message(), std::wstring(Driver::kTextRegistryUpdateFailed) + L" " + folder);
+
+    std::filesystem::remove(store_);
+    Store(Section("Software\\Morvane"));
+    EXPECT_FALSE(driver.Open());
+    EXPECT_EQ(driver.Message(), Driver::kTextRegistryUpdateFailed);
+}
+#endif
 
 TEST_F(DriverMigration, CopiedBytesAndAFailedWrite) {
     // A value of the old key is written again as a string with its bytes.
