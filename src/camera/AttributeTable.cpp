@@ -70,10 +70,12 @@ void AttributeValues::Reset() {
 bool AttributeValues::Store(const AttributeTable& table, const wchar_t* name, const wchar_t* value) {
     const int number = table.Find(name);
     if (number < 0) return false;
-    if (table.rows[table.RowOf(number)].kind == AttributeKind::Real) {
-        return TagValue::ParseReal(value, &reals_[number], TagValue::Rest::Anything, TagValue::Reals::Any);
-    }
-    return TagValue::ParseInteger(value, &integers_[number], TagValue::Rest::Anything);
+    // A value the writer never produces ("0x10", "0.5abc", " 7") is as
+    // unknown as a name it never writes.
+    const bool real = table.rows[table.RowOf(number)].kind == AttributeKind::Real;
+    if (!TagValue::IsWrittenDecimal(value, real)) return false;
+    if (real) return TagValue::ParseReal(value, &reals_[number], TagValue::Rest::Nothing, TagValue::Reals::Finite);
+    return TagValue::ParseInteger(value, &integers_[number]);
 }
 
 Status AttributeValues::Restore(const AttributeTable& table, Camera& camera) const {

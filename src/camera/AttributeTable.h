@@ -125,8 +125,8 @@ public:
     AttributeValues() { Reset(); }
     // Every slot not given; done at each Camera element.
     void Reset();
-    // The leading number of value into name's slot; false for a name the
-    // table lacks or a value that does not start with a number.
+    // The value into name's slot; false for a name the table lacks or a
+    // value not in the form the writer gives its row's kind.
     bool Store(const AttributeTable& table, const wchar_t* name, const wchar_t* value);
     // The given values of the restored rows through AttributeSet, "%d" and
     // "%.6f", in document order.

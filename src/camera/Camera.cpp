@@ -408,6 +408,9 @@ Status Camera::RotateSet(int count) {
 // --- Status text ------------------------------------------------------------------------------
 
 Status Camera::GetStatusText(Status code, wchar_t* buffer, size_t capacity) {
+    // Code 2 takes a detail only from a refusal that gave one with it, never
+    // one some other refusal left unread.
+    if (code == STATUS_INSUFFICIENT_MEMORY && MessageStatus() != code) MessageClear();
     Explainer explainer(*this);
     CameraStatusText(code, buffer, capacity, MessageBuffer(), explainer);
     return STATUS_NO_ERROR;
@@ -538,6 +541,17 @@ Status Camera::FrameGeometryFromROI(int bytesPerPixel) {
     return STATUS_NO_ERROR;
 }
 
+Status Camera::RingTooLarge(Status status, int frames) {
+    // A ring no buffer can hold was never asked of the system: the text says
+    // how large it is rather than that the system ran out of memory.
+    const uint64_t bytes = static_cast<uint64_t>(std::max(frames, 1)) * static_cast<uint64_t>(std::max(frameBytes_, 0));
+    if (status != STATUS_INSUFFICIENT_MEMORY || bytes <= GuardedBuffer::kLargest) return status;
+    return Fail(STATUS_INSUFFICIENT_MEMORY,
+                L"%Id frames of %Id bytes need %.0f bytes, more than one frame buffer can hold (%.0f bytes).",
+                static_cast<intptr_t>(frames), static_cast<intptr_t>(frameBytes_), static_cast<double>(bytes),
+                static_cast<double>(GuardedBuffer::kLargest));
+}
+
 Status Camera::AcquisitionPrepare(int kind, int frames, Readout* readout, AcquisitionForm form, int capacity) {
     if (readout == nullptr) return STATUS_INSUFFICIENT_MEMORY;
     Status status = RequireUnlocked();
@@ -548,7 +562,7 @@ Status Camera::AcquisitionPrepare(int kind, int frames, Readout* readout, Acquis
     if (status == STATUS_NO_ERROR) status = readout->Allocate();
     if (status != STATUS_NO_ERROR) {
         delete readout;
-        return status;
+        return RingTooLarge(status, frames);
     }
     const bool buffered =
         form == AcquisitionForm::Buffered || (form == AcquisitionForm::ByTransientCount && transientBufferCount_ != 0);
@@ -562,7 +576,7 @@ Status Camera::AcquisitionPrepare(int kind, int frames, Readout* readout, Acquis
     if (status != STATUS_NO_ERROR) {
         delete acquisition;
         delete readout;
-        return status;
+        return RingTooLarge(status, std::max(frames, capacity));
     }
     acquisitionKind_ = kind;
     framesRequested_ = frames;

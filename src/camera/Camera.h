@@ -415,6 +415,9 @@ protected:
     int transientBufferCount_ = 0;
 
 private:
+    // status as it came, or, when it is 2 for a ring of frames no buffer can
+    // hold, 2 with a detail that says so.
+    Status RingTooLarge(Status status, int frames);
     static void PollingLoop(void* camera);
     Status StateCheck(const Status (&codes)[5], int line);
 

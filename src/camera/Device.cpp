@@ -29,12 +29,14 @@ Status Device::Fail(Status code, const wchar_t* format, ...) {
     platform::FormatWideV(message_, messageCapacity_, format, args);
     va_end(args);
     message_[messageCapacity_ - 1] = 0;
+    messageStatus_ = code;
     return code;
 }
 
 Status Device::Refuse(Status code, const wchar_t* text) {
     platform::CopyWide(message_, messageCapacity_, text != nullptr ? text : L"");
     message_[messageCapacity_ - 1] = 0;
+    messageStatus_ = code;
     return code;
 }
 

@@ -29,6 +29,8 @@ public:
     const wchar_t* Message() const { return message_; }
     unsigned MessageCapacity() const { return messageCapacity_; }
     void MessageClear() { message_[0] = 0; }
+    // The code the last Fail or Refuse answered with its detail message.
+    Status MessageStatus() const { return messageStatus_; }
 
     // Takes one reference to archive (none detaches), dropping the old one.
     void ArchiveSet(Archive* archive);
@@ -45,6 +47,7 @@ protected:
 private:
     wchar_t message_[kDetailCapacity];
     const unsigned messageCapacity_ = kDetailCapacity;
+    Status messageStatus_ = STATUS_NO_ERROR;
     Archive* archive_ = nullptr;
 };
 

@@ -63,6 +63,22 @@ bool ParseReal(const wchar_t* text, double* value, Rest rest, Reals reals) {
     return true;
 }
 
+bool IsWrittenDecimal(const wchar_t* text, bool real) {
+    if (text == nullptr) return false;
+    const auto digits = [&text] {
+        const wchar_t* start = text;
+        while (*text >= L'0' && *text <= L'9') ++text;
+        return text != start;
+    };
+    if (*text == L'-') ++text;
+    if (!digits()) return false;
+    if (real && *text == L'.') {
+        ++text;
+        if (!digits()) return false;
+    }
+    return *text == 0;
+}
+
 Status PutInteger(wchar_t* value, size_t capacity, int number) {
     platform::FormatWide(value, capacity, L"%d", number);
     return STATUS_NO_ERROR;

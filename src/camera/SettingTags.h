@@ -75,6 +75,11 @@ enum class Reals : uint8_t {
 bool ParseInteger(const wchar_t* text, int* value, Rest rest = Rest::Nothing);
 bool ParseReal(const wchar_t* text, double* value, Rest rest, Reals reals);
 
+// Only what "%d" and "%.<digits>f" write: an optional minus and decimal
+// digits, for a real optionally a point and more digits. No spaces, sign,
+// exponent, hexadecimal, infinity or NaN, nothing after the number.
+bool IsWrittenDecimal(const wchar_t* text, bool real);
+
 // "%d" and "%.6f"; 0.
 Status PutInteger(wchar_t* value, size_t capacity, int number);
 Status PutReal(wchar_t* value, size_t capacity, double number);

@@ -24,8 +24,28 @@ void SettingsDocumentWriter::VendorStartWrite(const wchar_t* name, wchar_t* piec
     FormatWide(piece, capacity, L"<%s>\n", name);
 }
 
+namespace {
+
+// XML has no form for most control characters, not even a reference: a
+// document holding one is not well-formed. Tab and the line ends it keeps.
+bool XmlCharacter(wchar_t c) {
+    if (c < 0x20) return c == L'\t' || c == L'\n' || c == L'\r';
+    return c != 0xFFFE && c != 0xFFFF;
+}
+
+}  // namespace
+
 void SettingsDocumentWriter::CameraIdWrite(const wchar_t* identifier, wchar_t* piece, size_t capacity) {
-    FormatWide(piece, capacity, L"<Camera CameraID=\"%s\"></Camera>\n", identifier);
+    if (piece == nullptr || capacity == 0) return;
+    size_t length = 0;
+    const auto put = [&](const wchar_t* text, bool filtered) {
+        for (; *text != 0 && length + 1 < capacity; ++text)
+            if (!filtered || XmlCharacter(*text)) piece[length++] = *text;
+    };
+    put(L"<Camera CameraID=\"", false);
+    put(identifier != nullptr ? identifier : L"", true);
+    put(L"\"></Camera>\n", false);
+    piece[length] = 0;
 }
 
 void SettingsDocumentWriter::AcquisitionStartWrite(wchar_t* piece, size_t capacity) {

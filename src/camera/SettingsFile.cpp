@@ -47,8 +47,14 @@ bool MakerFolderCreate() {
 // "Morvane" first when that fails.
 bool WriterCreate(platform::FileWriter& writer, const char* folder, const char* file) {
     if (writer.Create(file)) return true;
-    if (!platform::ErrorIsPathNotFound(platform::LastErrorGet())) return false;
-    if (!platform::FolderCreate(folder) && !(MakerFolderCreate() && platform::FolderCreate(folder))) return false;
+    const uint32_t missing = platform::LastErrorGet();
+    if (!platform::ErrorIsPathNotFound(missing)) return false;
+    if (!platform::FolderCreate(folder) && !(MakerFolderCreate() && platform::FolderCreate(folder))) {
+        // A folder that "exists" but cannot hold the file is something else
+        // of that name: the first answer ("not a directory") says so.
+        if (platform::ErrorIsAlreadyExists(platform::LastErrorGet())) platform::LastErrorSet(missing);
+        return false;
+    }
     return writer.Create(file);
 }
 

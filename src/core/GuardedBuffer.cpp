@@ -23,7 +23,7 @@ void LeadingGuard(unsigned char* guard, uint32_t size) {
 
 void* GuardedBuffer::Allocate(size_t bytes) {
     // The stored size is 32-bit, as the guard layout has it.
-    if (bytes > 0xFFFFFFFFu - 2 * GUARD_SIZE) return nullptr;
+    if (bytes > kLargest) return nullptr;
     auto* block = static_cast<unsigned char*>(platform::SystemAlloc(bytes + 2 * GUARD_SIZE));
     if (block == nullptr) return nullptr;
     LeadingGuard(block, static_cast<uint32_t>(bytes));

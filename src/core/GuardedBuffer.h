@@ -11,6 +11,9 @@ public:
     static constexpr size_t kGuardSize = 32;
     static constexpr unsigned char kGuardByte = 0x80;
     static constexpr unsigned char kReleasedByte = 0x50;
+    // The most one buffer can hold: its size is stored in 32 bits. Larger
+    // requests are refused without asking the system.
+    static constexpr size_t kLargest = 0xFFFFFFFFu - 2 * kGuardSize;
 
     // Uninitialised memory of `bytes`, or none.
     static void* Allocate(size_t bytes);

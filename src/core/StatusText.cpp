@@ -116,7 +116,10 @@ void CameraStatusText(Status code, wchar_t* buffer, size_t capacity, wchar_t* de
         detail[0] = 0;
         return;
     }
-    if (const wchar_t* text = CameraFixedText(code)) {
+    if (code == STATUS_INSUFFICIENT_MEMORY && detail[0] != 0) {
+        // A request too large for any buffer: no memory ran out, the detail tells why.
+        FormatWide(buffer, capacity, L"ZYRA: insufficient memory. %s", detail);
+    } else if (const wchar_t* text = CameraFixedText(code)) {
         CopyWide(buffer, capacity, text);
     } else if (const wchar_t* format = CameraDetailFormat(code)) {
         if (code >= STATUS_DRIVER_INVALID_OPERATION && code <= STATUS_DRIVER_INTERNAL_ERROR) {
@@ -175,7 +178,8 @@ const wchar_t* HostStatusText(Status code) {
         case 1000: return L"ZYRA XOP error: Invalid ZYRA handle!";
         case 1001: return L"ZYRA XOP error: Invalid camera handle!";
         case 1002: return L"ZYRA XOP error: Invalid parameter(s)!";
-        case 1003: return L"ZYRA XOP error: Insufficient memory!";
+        // Only a full handle table reports it.
+        case 1003: return L"ZYRA XOP error: Insufficient memory! The handle table is full.";
         case 1004: return L"ZYRA XOP error: File reading failed!";
         case 1005: return L"ZYRA XOP error: a pointer to a discarded object is used!";
         case 1006: return L"ZYRA XOP error: Operation canceled!";

@@ -3,10 +3,12 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 
 #include "core/GuardedBuffer.h"
 #include "drivers/TraceRecord.h"
 #include "platform/StringTable.h"
+#include "platform/SystemError.h"
 #include "platform/Text.h"
 
 namespace zyra {
@@ -151,8 +153,30 @@ bool Driver::LibraryLoad(DynamicLibrary& library, const wchar_t* failureFormat) 
         wchar_t path[kPathCapacity];
         AnsiToWide(path, kPathCapacity, libraryPath_ ? libraryPath_ : "");
         StatusTextFormat(failureFormat, path);
+        // The family's text names the library; the loader's says why it failed.
+        wchar_t reason[kStatusTextCapacity];
+        if (DynamicLibrary::LoadErrorText(reason, kStatusTextCapacity) > 0) StatusTextReasonAdd(reason);
     }
     return false;
+}
+
+void Driver::StatusTextReasonAdd(const wchar_t* reason) {
+    const size_t length = std::wcslen(statusText_);
+    FormatWide(statusText_ + length, kStatusTextCapacity - length, L" %s", reason);
+}
+
+void Driver::RegistryUpdateFailed() {
+    StatusTextSet(kTextRegistryUpdateFailed);
+    // An older layout that is not there needs no reason; a registry the
+    // system cannot read (a folder in its place, no right to it) gets one.
+    RegistryKey probe = nullptr;
+    const uint32_t error = RegistryKeyOpen(RegistryLocalMachine(), kMakerKey, kKeyRead | RegistryViewFlag(), &probe);
+    if (error == 0) {
+        RegistryKeyClose(probe);
+        return;
+    }
+    wchar_t reason[kPathCapacity];
+    if (!RegistryErrorIsNotFound(error) && SystemErrorText(error, reason, kPathCapacity)) StatusTextReasonAdd(reason);
 }
 
 bool Driver::EntryPointsFind(const DynamicLibrary& library, const wchar_t* missingFormat,
@@ -197,7 +221,7 @@ void Driver::TraceLibrarySend() {
 bool Driver::PathValuesMigrate() {
     bool migrated = MigrationRun();
     MigrationKeysClose();
-    if (!migrated) StatusTextSet(kTextRegistryUpdateFailed);
+    if (!migrated) RegistryUpdateFailed();
     return migrated;
 }
 

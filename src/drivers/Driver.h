@@ -98,7 +98,8 @@ protected:
     bool LibraryPathFind(const char* valueName, const char* fileName, uint32_t access, char* directory = nullptr,
                          size_t directoryCapacity = 0);
     // Loads the library path. False with the status text failureFormat (its %s:
-    // the path), unless that is none; the path stays until Close.
+    // the path) followed by the loader's reason, unless that is none; the path
+    // stays until Close.
     bool LibraryLoad(platform::DynamicLibrary& library, const wchar_t* failureFormat);
     // Resolves names into entries, in their order (ZYRA_ENTRY_POINT_STORAGE
     // gives both). The first missing name ends with the status text
@@ -139,6 +140,11 @@ protected:
     uint32_t traceRecordMaximum_ = kTraceRecordMaximum;
 
 private:
+    // The migration's failure text, with the system's reason when the
+    // registry itself cannot be read.
+    void RegistryUpdateFailed();
+    // A space and reason after the status text, cut to its capacity.
+    void StatusTextReasonAdd(const wchar_t* reason);
     bool EntryPointsFind(const platform::DynamicLibrary& library, const wchar_t* missingFormat,
                          std::span<const char* const> names, platform::EntryPoint* entries);
     void EntryPointMissing(const wchar_t* format, const char* name);

@@ -14,7 +14,8 @@ constexpr size_t kHandle = 0, kFrames = 1, kROI = 2, kWave = 3, kTime = 4;
 
 int32_t FrameTransfer::GetFrames(OperationCall& call) {
     const int32_t frames = call.Integer(kFrames);
-    if (frames < 1) return call.Fail(STATUS_XOP_INVALID_PARAMETER, OperationCall::kStepArgument);
+    if (frames < 1 || !call.Parameters().IsFinite(kFrames) || !call.Parameters().IsFinite(kROI))
+        return call.Fail(STATUS_XOP_INVALID_PARAMETER, OperationCall::kStepArgument);
     Camera* camera = HandleRegistry::Instance().TranslateCamera(call.Integer(kHandle));
     if (camera == nullptr) return call.Fail(STATUS_XOP_INVALID_CAMERA_HANDLE, OperationCall::kStepTranslate);
     if (const Status status = camera->RequireFramesReadable(); status != STATUS_NO_ERROR)

@@ -1,7 +1,8 @@
 #pragma once
 // The body of a mechanical row, made from the library operation alone:
 // - value arguments (int, double) come from the number parameters after the
-//   handle, in order;
+//   handle, in order; a NaN or infinite one where an int is expected is
+//   refused as an invalid parameter;
 // - pointer arguments (int*, double*, bool*) become the results, in order;
 // - a text argument (wchar_t*, then size_t) is a result of TextCapacity
 //   characters, the only one;
@@ -73,6 +74,15 @@ private:
         }
     }
 
+    template <size_t K, class T>
+    static bool IntegerGiven(const ParameterBlock& parameters) {
+        if constexpr (std::is_same_v<T, int>) {
+            return parameters.IsFinite(ParameterOf(K));
+        } else {
+            return true;
+        }
+    }
+
     template <class T>
     static auto Argument(Slot<T>& slot) {
         if constexpr (kIsResult<T>) {
@@ -91,6 +101,9 @@ private:
     static Status Invoke(Object& object, const ParameterBlock& parameters, OperationResults& results,
                          std::index_sequence<K...>) {
         static_assert(TextCapacity <= OperationResults::kTextCapacity);
+        // A NaN or an infinity read as an integer would pass for 0 or an end of
+        // the range, and the library would answer for a number never given.
+        if (!(IntegerGiven<K, Arguments>(parameters) && ...)) return STATUS_XOP_INVALID_PARAMETER;
         std::tuple<Slot<Arguments>...> slots{};
         (Prepare<K, Arguments>(parameters, results, slots), ...);
         auto call = [&] { return (object.*Method)(Argument<Arguments>(std::get<K>(slots))...); };

@@ -1,5 +1,6 @@
 #include "host/ParameterBlock.h"
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -30,6 +31,8 @@ double ParameterBlock::Number(size_t index) const {
 }
 
 int32_t ParameterBlock::Integer(size_t index) const { return TruncateToInt32(Number(index)); }
+
+bool ParameterBlock::IsFinite(size_t index) const { return std::isfinite(Number(index)); }
 
 xop::Handle ParameterBlock::String(size_t index) const {
     xop::Handle handle = nullptr;

@@ -51,6 +51,8 @@ public:
     // The number truncated toward zero; NaN reads 0 and values beyond the
     // 32-bit range read as its nearest end, so no conversion is undefined.
     int32_t Integer(size_t index) const;
+    // Neither NaN nor infinite: a number that can stand for an integer.
+    bool IsFinite(size_t index) const;
     xop::Handle String(size_t index) const;
     // A varName parameter: the variable's name, terminated.
     const char* Name(size_t index) const;

@@ -236,6 +236,7 @@ bool Parser::AttributesRestore() {
     const Status status = values_.Restore(*family_->attributes, *camera_);
     if (status != STATUS_NO_ERROR) {
         session_->LastStatusSet(status);
+        session_->RefusalKeep(status, *camera_);
         return false;
     }
     return true;

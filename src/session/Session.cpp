@@ -130,6 +130,7 @@ void Session::HandleRelease(const void* object, bool camera) {
 Status Session::CameraOpenFromString(const wchar_t* text, Camera** camera) {
     *camera = nullptr;
     lastStatus_ = STATUS_NO_ERROR;
+    refusal_ = STATUS_NO_ERROR;
     if (text == nullptr || text[0] == 0) return CameraRestore(camera);
     Parser parser(this, text);
     if (parser.OutOfMemory()) return Finish(STATUS_INSUFFICIENT_MEMORY);
@@ -147,6 +148,7 @@ Status Session::CameraOpenFromDocument(const wchar_t* text, Camera** camera) {
 Status Session::DocumentOpen(const wchar_t* text, Camera** camera) {
     *camera = nullptr;
     lastStatus_ = STATUS_NO_ERROR;
+    refusal_ = STATUS_NO_ERROR;
     Parser parser(this, text);
     if (parser.OutOfMemory()) return Finish(STATUS_INSUFFICIENT_MEMORY);
     if (!parser.Parse()) return Finish(lastStatus_ != STATUS_NO_ERROR ? lastStatus_ : STATUS_INVALID_FORMAT);
@@ -157,6 +159,7 @@ Status Session::DocumentOpen(const wchar_t* text, Camera** camera) {
 Status Session::DocumentOpenBytes(const void* bytes, size_t size, Camera** camera) {
     *camera = nullptr;
     lastStatus_ = STATUS_NO_ERROR;
+    refusal_ = STATUS_NO_ERROR;
     Parser parser(this, bytes, size);
     if (!parser.Parse()) return Finish(lastStatus_ != STATUS_NO_ERROR ? lastStatus_ : STATUS_INVALID_FORMAT);
     *camera = parser.CameraGet();
@@ -184,10 +187,15 @@ Status Session::CameraRestore(Camera** camera) {
         std::fclose(file);
         return Finish(STATUS_FILE_READ_FAILED);
     }
-    // A folder answers the largest size; no settings document comes near the limit.
+    // A folder answers the largest size; no settings document comes near the
+    // limit. Reading a folder tells what it is, where "too large" would not.
     if (size > kSettingsFileMaximum) {
+        uint32_t reason = EFBIG;
+        errno = 0;
+        if (std::fseek(file, 0, SEEK_SET) == 0 && std::fgetc(file) == EOF && std::ferror(file) != 0 && errno != 0)
+            reason = static_cast<uint32_t>(errno);
         std::fclose(file);
-        LastErrorSet(EFBIG);
+        LastErrorSet(reason);
         return Finish(STATUS_FILE_READ_FAILED);
     }
     const auto bytes = static_cast<size_t>(size);
@@ -544,8 +552,17 @@ Status Session::TestSet(int index, int value) {
 }
 
 Status Session::GetStatusText(Status code, wchar_t* buffer, size_t capacity) const {
+    if (code != STATUS_NO_ERROR && code == refusal_ && buffer != nullptr && capacity > 0) {
+        platform::CopyWide(buffer, capacity, refusalText_);
+        return STATUS_NO_ERROR;
+    }
     SessionStatusText(code, buffer, capacity, detail_);
     return STATUS_NO_ERROR;
+}
+
+void Session::RefusalKeep(Status status, Camera& camera) {
+    refusal_ = status;
+    camera.GetStatusText(status, refusalText_, kDetailCapacity);
 }
 
 // ---------------------------------------------------------------- enumeration report

@@ -96,6 +96,10 @@ public:
     Status LastStatus() const { return lastStatus_; }
     void LastStatusSet(Status status) { lastStatus_ = status; }
     const wchar_t* DetailMessage() const { return detail_; }
+    // A document's setting the camera refused: the camera's own text for the
+    // refusal, which the session's text for that code gives until the next
+    // open, since the camera is gone by the time the user asks.
+    void RefusalKeep(Status status, Camera& camera);
 
     // --- What the parser and the dialogs use -----------------------------------------
 
@@ -169,6 +173,8 @@ private:
     ModuleResources resources_;
     Status lastStatus_ = STATUS_NO_ERROR;
     wchar_t detail_[kDetailCapacity] = {};
+    Status refusal_ = STATUS_NO_ERROR;
+    wchar_t refusalText_[kDetailCapacity] = {};
     int familyCount_ = kFamilyCount;
     NameNode* names_ = nullptr;
     int nameCount_ = 0;

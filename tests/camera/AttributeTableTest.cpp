@@ -124,11 +124,11 @@ public:
     int refused = -1;
 };
 
-TEST(AttributeValues, StoresLeadingNumbersAndRestoresTheGivenOnesInDocumentOrder) {
+TEST(AttributeValues, StoresWrittenNumbersAndRestoresTheGivenOnesInDocumentOrder) {
     AttributeValues values;
     values.Reset();
     EXPECT_TRUE(values.Store(kTable, L"Alpha", L"-999.5"));
-    EXPECT_TRUE(values.Store(kTable, L"Zoom", L" 7px"));
+    EXPECT_TRUE(values.Store(kTable, L"Zoom", L"7"));
     EXPECT_FALSE(values.Store(kTable, L"Zoom", L"x")) << "and the 7 stays";
     EXPECT_TRUE(values.Store(kTable, L"Mid", L"4"));
     EXPECT_FALSE(values.Store(kTable, L"Nope", L"1"));
@@ -153,6 +153,35 @@ TEST(AttributeValues, StoresLeadingNumbersAndRestoresTheGivenOnesInDocumentOrder
     camera.calls.clear();
     EXPECT_EQ(AttributeValues().Restore(kTable, camera), STATUS_NO_ERROR);
     EXPECT_TRUE(camera.calls.empty()) << "a new store has nothing to give";
+}
+
+// What "%d" and "%.<digits>f" write is taken; anything else a library would
+// read as some number is refused, and the slot keeps what it had.
+TEST(AttributeValues, TakesOnlyTheFormsTheWriterProduces) {
+    struct Case {
+        const wchar_t* name;  // Zoom an integer row, Beta a real one
+        const wchar_t* value;
+        bool stored;
+    };
+    const Case cases[] = {
+        {L"Zoom", L"7", true},     {L"Zoom", L"-1", true},           {L"Beta", L"0.500000", true},
+        {L"Beta", L"-12", true},   {L"Beta", L"3.", false},          {L"Beta", L".5", false},
+        {L"Beta", L"0x10", false}, {L"Beta", L"0.5abc", false},      {L"Beta", L"1e3", false},
+        {L"Beta", L"inf", false},  {L"Beta", L"nan", false},         {L"Beta", L" 0.5", false},
+        {L"Beta", L"0.5 ", false}, {L"Beta", L"+0.5", false},        {L"Beta", L"", false},
+        {L"Zoom", L"0x10", false}, {L"Zoom", L"7px", false},         {L"Zoom", L" 7", false},
+        {L"Zoom", L"7.0", false},  {L"Zoom", L"99999999999", false}, {L"Zoom", L"-", false},
+    };
+    RecordingCamera camera;
+    for (const Case& c : cases) {
+        AttributeValues values;
+        EXPECT_EQ(values.Store(kTable, c.name, c.value), c.stored) << c.name << L"=\"" << c.value << L"\"";
+        camera.calls.clear();
+        EXPECT_EQ(values.Restore(kTable, camera), STATUS_NO_ERROR);
+        if (!c.stored) {
+            EXPECT_TRUE(camera.calls.empty()) << c.name << L"=\"" << c.value << L"\"";
+        }
+    }
 }
 
 TEST(AttributeValues, ARefusalEndsTheRestoreOnlyWhereTheTableSaysSo) {

@@ -44,6 +44,36 @@ TEST(SettingsDocumentWriter, PiecesAreCutAtTheirCapacity) {
     EXPECT_EQ(std::wcslen(piece), 58u) << "one character too many is cut";
 }
 
+// An identifier is the user's text: what XML cannot hold is left out, so the
+// saved document stays well-formed; tab and line ends XML keeps.
+TEST(SettingsDocumentWriter, AnIdentifierLosesTheCharactersXmlCannotHold) {
+    struct Case {
+        const wchar_t* identifier;
+        const wchar_t* written;
+    } cases[] = {
+        {L"cam\x01"
+         L"1",
+         L"cam1"},
+        {L"\x1b[31mred\x7f", L"[31mred\x7f"},
+        {L"a\tb\nc\rd", L"a\tb\nc\rd"},
+        {L"\x1f\x08\x0b\x0c", L""},
+        {L"x\xfffey\xffff", L"xy"},
+        {L"caf\x00e9", L"caf\x00e9"},
+    };
+    for (const Case& c : cases) {
+        wchar_t piece[80];
+        W::CameraIdWrite(c.identifier, piece, 80);
+        EXPECT_EQ(std::wstring(piece), std::wstring(L"<Camera CameraID=\"") + c.written + L"\"></Camera>\n")
+            << c.written;
+    }
+    wchar_t piece[22];
+    W::CameraIdWrite(
+        L"\x01\x02"
+        L"abcdef",
+        piece, 22);
+    EXPECT_STREQ(piece, L"<Camera CameraID=\"abc") << "cut after what is left out";
+}
+
 TEST(SettingsDocumentWriter, JoinConcatenatesIntoAGuardedBuffer) {
     const wchar_t* pieces[] = {L"<a>", L"", nullptr, L"</a>"};
     wchar_t* document = W::DocumentJoin(pieces, 4);

@@ -156,7 +156,11 @@ TEST(CaptureOptionsTest, ArgumentsAreReadStrictly) {
     EXPECT_NE(std::string(kCaptureHelp).find("low\n32 bits"), std::string::npos) << "the help tells about pointers";
 }
 
-class CaptureRunTest : public TraceFixture {};
+class CaptureRunTest : public TraceFixture {
+protected:
+    // Runs the tool until a traced driver's records end it, or gives up.
+    void RunUntilItEnds(bool rawFull);
+};
 
 TEST_F(CaptureRunTest, ARunPrintsAndKeepsEveryRecordOfATracedDriverThenEnds) {
     CaptureOptions options;
@@ -233,6 +237,47 @@ TEST_F(CaptureRunTest, ARunThatCannotListenOrWriteSaysSoAndFails) {
 }
 
 #if !defined(_WIN32)
+// A raw file or an output that cannot take a record ends the run with an
+// error rather than leaving a tool that listens but keeps nothing.
+TEST_F(CaptureRunTest, AFullRawFileOrOutputEndsTheRunWithAnError) {
+    for (const bool rawFull : {true, false}) {
+        SCOPED_TRACE(rawFull ? "raw file" : "output");
+        RunUntilItEnds(rawFull);
+    }
+}
+
+void CaptureRunTest::RunUntilItEnds(bool rawFull) {
+    CaptureOptions options;
+    if (rawFull) options.raw = "/dev/full";
+    std::FILE* out = rawFull ? std::tmpfile() : std::fopen("/dev/full", "w");
+    std::FILE* err = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    ASSERT_NE(err, nullptr);
+    int code = -1;
+    std::atomic<bool> ended{false}, abandon{false};
+    auto abandoned = [](void* flag) { return static_cast<std::atomic<bool>*>(flag)->load(); };
+    std::thread tool([&] {
+        code = CaptureRun(options, out, err, abandoned, &abandon);
+        ended = true;
+    });
+    for (int i = 0; i < 1000 && !PipeServed(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    DriverTestVendorDebug driver;
+    const bool opened = driver.Open();
+    for (int i = 0; i < 1000 && !ended; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const bool endedByItself = ended;
+    abandon = true;
+    tool.join();
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(endedByItself) << Text(err);
+    EXPECT_EQ(code, 1);
+    const std::string said =
+        rawFull ? "zyracapture: cannot write /dev/full: " : "zyracapture: cannot write the output: ";
+    EXPECT_NE(Text(err).find(said), std::string::npos) << Text(err);
+    EXPECT_FALSE(PipeServed()) << "the pipe is removed at the end";
+    std::fclose(out);
+    std::fclose(err);
+}
+
 TEST_F(CaptureRunTest, APipeLeftByAKilledToolIsReplaced) {
     // Waited for, the killed tool has closed everything it had open.
     const std::string command =

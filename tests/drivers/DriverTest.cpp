@@ -11,6 +11,7 @@
 #include "TestVendorApi.h"
 #include "drivers/EntryPoints.h"
 #include "platform/Seams.h"
+#include "platform/SystemError.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -20,6 +21,15 @@ using namespace zyra;
 using namespace zyra::platform;
 
 namespace {
+
+// A load failure's text: the family's, then the loader's reason for the
+// calling thread's last failed load, which must be there.
+std::wstring WithLoaderReason(const std::wstring& text) {
+    if (text.rfind(L"Cannot load test driver", 0) != 0) return text;
+    wchar_t reason[Driver::kStatusTextCapacity];
+    EXPECT_GT(DynamicLibrary::LoadErrorText(reason, Driver::kStatusTextCapacity), 0u);
+    return text + L" " + reason;
+}
 
 const std::string kFull = TEST_VENDOR_FULL_DIR;
 const std::string kPartial = TEST_VENDOR_PARTIAL_DIR;
@@ -175,7 +185,7 @@ TEST_F(DriverOpen, LibraryPathFromTheDriverKey) {
         if (!c.registry.empty()) Store(c.registry);
         DriverTestVendor driver;
         EXPECT_EQ(driver.Open(), c.opens);
-        EXPECT_EQ(driver.Message(), c.text);
+        EXPECT_EQ(driver.Message(), WithLoaderReason(c.text));
         ASSERT_NE(driver.LibraryPath(), nullptr);
         EXPECT_EQ(std::string(driver.LibraryPath()), c.path);
         if (c.opens) {
@@ -236,7 +246,7 @@ TEST_F(DriverOpen, FailingSystemCalls) {
             FailCall(c.call, ENOMEM, 1, c.skip);
             EXPECT_EQ(driver.Open(), c.opens);
         }
-        EXPECT_EQ(driver.Message(), c.text);
+        EXPECT_EQ(driver.Message(), WithLoaderReason(c.text));
         if (c.path != nullptr) {
             ASSERT_NE(driver.LibraryPath(), nullptr);
             EXPECT_STREQ(driver.LibraryPath(), c.path);
@@ -349,6 +359,25 @@ TEST_F(DriverMigration, CopiesTheOlderLayoutOnce) {
         EXPECT_EQ(exists, !c.driver.empty() || std::string(c.what) == "driver key exists");
     }
 }
+
+#if !defined(_WIN32)
+// Only a registry that cannot be read at all gets a reason after the text:
+// an older layout that is simply not there needs none.
+TEST_F(DriverMigration, ARegistryThatCannotBeReadSaysWhy) {
+    Clear();
+    ASSERT_TRUE(std::filesystem::create_directory(store_));
+    DriverTestVendor driver(true);
+    EXPECT_FALSE(driver.Open());
+    wchar_t folder[260];
+    ASSERT_TRUE(SystemErrorText(EISDIR, folder, 260));
+    EXPECT_EQ(driver.Message(), std::wstring(Driver::kTextRegistryUpdateFailed) + L" " + folder);
+
+    std::filesystem::remove(store_);
+    Store(Section("Software\\Morvane"));
+    EXPECT_FALSE(driver.Open());
+    EXPECT_EQ(driver.Message(), Driver::kTextRegistryUpdateFailed);
+}
+#endif
 
 TEST_F(DriverMigration, CopiedBytesAndAFailedWrite) {
     // A value of the old key is written again as a string with its bytes.

@@ -2,6 +2,7 @@
 // argument checks, stopping and ending, and what the mechanical handlers
 // store.
 #include <cstdint>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -251,6 +252,47 @@ TEST_F(CameraOperations, MechanicalHandlersStoreWhatTheCameraAnswers) {
         EXPECT_NE(TraceSince(mark).find("Exiting function " + exit), std::string::npos) << c.operation;
     }
     EXPECT_TRUE(fs::exists(sandbox->SettingsFile()));
+}
+
+// NaN truncated to 0 and infinities saturated would each name a valid
+// index, factor or coordinate: where an integer is expected they are refused
+// before the camera sees them, and the camera keeps what it had.
+TEST_F(CameraOperations, NumbersThatAreNotNumbersAreInvalidParameters) {
+    const int32_t camera = CameraIn(1);
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* operation;
+        std::vector<double> numbers;
+    };
+    const Case cases[] = {
+        {"ZYRAGainSet", {kNaN}},
+        {"ZYRAGainSet", {-kInfinity}},
+        {"ZYRAROISet", {kNaN, 0, 100, 100}},
+        {"ZYRAROISet", {0, 0, kInfinity, 100}},
+        {"ZYRABinningSet", {kNaN, 1}},
+        {"ZYRABinningSet", {1, kInfinity}},
+        {"ZYRAShutterSet", {kNaN}},
+        {"ZYRAGainGet", {kNaN}},
+    };
+    std::vector<std::string> results;
+    ASSERT_EQ(Mechanical(camera, "ZYRAGainSet", {1}, &results), 0);
+    for (const Case& c : cases) {
+        const size_t mark = Trace().size();
+        EXPECT_EQ(Mechanical(camera, c.operation, c.numbers, &results), 1002) << c.operation;
+        EXPECT_EQ(Occurrences(TraceSince(mark), "SetStatus with error 1002"), 1u) << c.operation;
+    }
+    EXPECT_EQ(Mechanical(camera, "ZYRAGainGetCurrent", {}, &results), 0);
+    EXPECT_EQ(results, std::vector<std::string>{"1"});
+    // A real stays a real: a NaN exposure is the camera's to refuse.
+    EXPECT_EQ(Mechanical(camera, "ZYRAExposureTimeSet", {kNaN}, &results), 3);
+
+    const auto frames = [&](double count, double roi) {
+        return Status("ZYRAAcquisitionGetFrames",
+                      {Num(camera), Num(count), Num(roi), Argument::OfFolderAndName(nullptr, "w"), Var("t")});
+    };
+    EXPECT_EQ(frames(kInfinity, 0), 1002);
+    EXPECT_EQ(frames(1, kNaN), 1002);
 }
 
 }  // namespace

@@ -69,9 +69,10 @@ TEST_F(OperationTable, NumbersAreTruncatedTowardZero) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     // Only index 0 names a camera; -0.9 truncates to 0 (a floor would give -1),
-    // NaN reads 0, and the 32-bit ends stand for everything beyond them.
-    const Case cases[] = {{0.9, 0}, {-0.9, 0}, {nan, 0}, {1.0, 3}, {1.5, 3}, {-1.0, 3},
-                          {1e300, 3}, {-1e300, 3}, {inf, 3}, {-inf, 3}, {4294967296.0, 3}};
+    // the 32-bit ends stand for every finite number beyond them, and NaN and
+    // the infinities are no integer at all.
+    const Case cases[] = {{0.9, 0},   {-0.9, 0},   {nan, 1002}, {1.0, 3}, {1.5, 3}, {-1.0, 3},
+                          {1e300, 3}, {-1e300, 3}, {inf, 1002}, {-inf, 1002}, {4294967296.0, 3}};
     ASSERT_EQ(Status("ZYRAGetCameraCount", {Num(session), Var("count")}), 0);
     for (const Case& c : cases) {
         EXPECT_EQ(Status("ZYRAGetCameraName", {Num(session), Num(c.index), Var("name")}), c.status) << c.index;

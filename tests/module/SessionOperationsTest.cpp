@@ -1,5 +1,6 @@
 // Sessions, handles, opening cameras and the status texts, through the
 // loaded module.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,8 @@ TEST_F(SessionOperations, AFullSessionTableIsReportedNotHidden) {
     EXPECT_EQ(Status("ZYRAOpen", {Var("zyra")}), 1003);
     EXPECT_EQ(Value("zyra"), 0);
     EXPECT_EQ(Occurrences(TraceSince(mark), "SetStatus with error 1003"), 1u);
+    ASSERT_EQ(Call("ZYRAGetStatusText", {Num(0), Num(1003), Var("why")}), 0);
+    EXPECT_EQ(Text("why"), "ZYRA XOP error: Insufficient memory! The handle table is full.");
     ASSERT_EQ(Call("ZYRAClose", {Num(sessions[7])}), 0);
     EXPECT_NE(OpenSession(), 0);
     for (int32_t session : sessions) Call("ZYRAClose", {Num(session)});
@@ -189,6 +192,9 @@ TEST_F(SessionOperations, CatalogueTestValuesAndSelector) {
     EXPECT_FALSE(Exists("other"));
     EXPECT_EQ(Status("ZYRATestSet", {Num(session), Num(0), Num(5)}), 0);
     EXPECT_EQ(Status("ZYRATestSet", {Num(session), Num(2), Num(0)}), 3);
+    // Neither would name index 0 or its value 0 and answer 0.
+    EXPECT_EQ(Status("ZYRATestSet", {Num(session), Num(std::numeric_limits<double>::quiet_NaN()), Num(0)}), 1002);
+    EXPECT_EQ(Status("ZYRATestSet", {Num(session), Num(0), Num(-std::numeric_limits<double>::infinity())}), 1002);
     // No dialog layer is installed, so the selector cannot be shown.
     EXPECT_EQ(Status("ZYRADialogCameraSelector", {Num(session), Var("canceled"), Var("cam")}), 32);
     EXPECT_FALSE(Exists("canceled"));

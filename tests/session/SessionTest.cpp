@@ -2,6 +2,7 @@
 // a destroyed session, and the default settings file.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "camera/SettingsFile.h"
 #include "core/GuardedBuffer.h"
 #include "core/HandleRegistry.h"
+#include "platform/SystemError.h"
 
 namespace zyra::test {
 namespace {
@@ -305,6 +307,11 @@ TEST_F(SessionOpen, MissingDefaultFileIsAReadFailure) {
     std::filesystem::create_directories(SettingsFilePath());
     EXPECT_EQ(session_->CameraRestore(&camera), STATUS_FILE_READ_FAILED);
 #if !defined(_WIN32)
+    // The text says what stands there, not that it is too large.
+    wchar_t folder[260];
+    ASSERT_TRUE(platform::SystemErrorText(EISDIR, folder, 260));
+    EXPECT_NE(StatusText(STATUS_FILE_READ_FAILED).find(folder), std::wstring::npos)
+        << StatusText(STATUS_FILE_READ_FAILED);
     // A FIFO would keep the read waiting for a writer.
     std::filesystem::remove(SettingsFilePath());
     ASSERT_EQ(mkfifo(SettingsFilePath().c_str(), 0600), 0);

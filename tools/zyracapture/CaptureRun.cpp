@@ -135,8 +135,13 @@ int CaptureRun(const CaptureOptions& options, std::FILE* out, std::FILE* err, bo
             break;
         }
         ++taken;
-        std::fprintf(out, "%s\n", CaptureLine(listener.Record(), listener.Held(), listener.Size()).c_str());
-        std::fflush(out);
+        // Output nobody can read is no capture: end as for the raw file.
+        if (std::fprintf(out, "%s\n", CaptureLine(listener.Record(), listener.Held(), listener.Size()).c_str()) < 0 ||
+            std::fflush(out) != 0) {
+            std::fprintf(err, "zyracapture: cannot write the output: %s\n", std::strerror(errno));
+            code = 1;
+            break;
+        }
         if (raw != nullptr &&
             (std::fwrite(listener.Record(), 1, listener.Held(), raw) != listener.Held() || std::fflush(raw) != 0)) {
             std::fprintf(err, "zyracapture: cannot write %s: %s\n", options.raw.c_str(), std::strerror(errno));

@@ -97,7 +97,12 @@ TEST_F(DriverAndorTest, RefusedOpensExplainThemselvesAndRestoreTheCurrentDirecto
         ASSERT_EQ(sim_.CameraSet(1, c.cameras), 0);
         DriverAndor driver(&resources_);
         EXPECT_FALSE(driver.Open());
-        EXPECT_EQ(Message(driver), c.text);
+        // A library the loader refused is followed by the loader's reason.
+        wchar_t reason[Driver::kStatusTextCapacity] = L"";
+        if (c.text.rfind(L"Cannot load", 0) == 0) {
+            ASSERT_GT(platform::DynamicLibrary::LoadErrorText(reason, Driver::kStatusTextCapacity), 0u);
+        }
+        EXPECT_EQ(Message(driver), reason[0] != 0 ? c.text + L" " + reason : c.text);
         EXPECT_EQ(WorkingDirectory(), before);
         driver.Close();
     }

@@ -177,6 +177,32 @@ TEST_F(SessionAndorTest, ARefusedAttributeRefusesTheDocument) {
     EXPECT_NE(OpenAndor(), nullptr) << "and the SDK is free again";
 }
 
+// The camera that refused a setting is gone when the user asks why: the
+// session's text is the camera's, naming the setting and its range.
+TEST_F(SessionAndorTest, ARefusedSettingIsExplainedAfterItsCameraIsGone) {
+    Camera* camera = OpenAndor();
+    ASSERT_NE(camera, nullptr);
+    const std::wstring saved = Document(camera);
+    camera->CameraClose();
+    const size_t at = saved.find(L"Exposure=\"");
+    ASSERT_NE(at, std::wstring::npos);
+    std::wstring refused = saved;
+    refused.replace(at + 10, saved.find(L'"', at + 10) - at - 10, L"100000.000000");
+    Camera* restored = nullptr;
+    const Status status = session_->CameraOpenFromDocument(refused.c_str(), &restored);
+    EXPECT_EQ(status, STATUS_DRIVER_INVALID_PARAMETER);
+    wchar_t text[520];
+    session_->GetStatusText(status, text, 520);
+    EXPECT_NE(std::wstring(text).find(L"exposure time"), std::wstring::npos) << text;
+    EXPECT_NE(std::wstring(text).find(L"100000"), std::wstring::npos) << text;
+
+    // The next open forgets it.
+    ASSERT_EQ(session_->CameraOpenFromDocument(saved.c_str(), &restored), STATUS_NO_ERROR);
+    restored->CameraClose();
+    session_->GetStatusText(status, text, 520);
+    EXPECT_STREQ(text, L"ZYRA: internal error.");
+}
+
 TEST_F(SessionAndorTest, TestValueOneRunsEverySdkCallOnTheDriverThread) {
     ASSERT_EQ(session_->TestSet(1, 0), STATUS_NO_ERROR);
     Camera* camera = OpenAndor();

@@ -299,6 +299,38 @@ TEST_F(AcquisitionMorvaneDemoTest, BeginWithoutMemoryLeavesNothingBehind) {
     }
 }
 
+// A sequence no frame buffer can hold is refused before the system is asked:
+// its text tells the size, where "running out memory" would send the user
+// closing programs for nothing. A real shortage keeps its own text.
+TEST_F(AcquisitionMorvaneDemoTest, ASequenceTooLargeForAnyBufferSaysHowLarge) {
+    wchar_t text[520];
+    for (int frames : {1000, 0x7FFFFFFF}) {
+        SCOPED_TRACE(frames);
+        EXPECT_EQ(camera_.AcquisitionBeginSequence(frames), STATUS_INSUFFICIENT_MEMORY);
+        EXPECT_EQ(camera_.State(), CAMERA_OPEN);
+        EXPECT_EQ(camera_.ReadoutGet(), nullptr);
+        EXPECT_EQ(camera_.AcquisitionGet(), nullptr);
+        camera_.GetStatusText(STATUS_INSUFFICIENT_MEMORY, text, 520);
+        const std::wstring said = text;
+        EXPECT_NE(said.find(std::to_wstring(frames) + L" frames of 10890000 bytes"), std::wstring::npos) << said;
+        EXPECT_EQ(said.find(L"running out"), std::wstring::npos) << said;
+    }
+    // Nor does a detail another refusal left unread come with it.
+    ASSERT_EQ(camera_.BinningSet(0x7FFFFFFF, 1), STATUS_NO_ERROR);
+    ASSERT_EQ(camera_.AcquisitionBeginSequence(2), STATUS_INVALID_PARAMETER);
+    ASSERT_EQ(camera_.BinningSet(1, 1), STATUS_NO_ERROR);
+    {
+        platform::SeamGuard guard;
+        platform::FailCall(platform::SystemCall::MemoryAlloc, 12, 1000);
+        EXPECT_EQ(camera_.AcquisitionBeginSequence(2), STATUS_INSUFFICIENT_MEMORY);
+    }
+    camera_.GetStatusText(STATUS_INSUFFICIENT_MEMORY, text, 520);
+    EXPECT_STREQ(text, L"ZYRA: insufficient memory. The system is running out memory. Existing some other "
+                       L"application(s) may help.");
+    EXPECT_EQ(camera_.AcquisitionBeginSequence(2), STATUS_NO_ERROR);
+    ASSERT_EQ(camera_.AcquisitionEnd(), STATUS_NO_ERROR);
+}
+
 TEST_F(AcquisitionMorvaneDemoTest, RunsWithoutAllocatingAndRefusesASecondBegin) {
     ASSERT_EQ(camera_.ROISet(0, 0, 99, 99), STATUS_NO_ERROR);
     ASSERT_EQ(camera_.AcquisitionBeginContinuous(), STATUS_NO_ERROR);
