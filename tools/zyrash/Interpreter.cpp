@@ -476,8 +476,12 @@ bool Interpreter::CallOperation(const Operation& operation, const std::vector<To
         }
     }
     std::string callProblem;
+    notes_.Before(operation, arguments);
     const int32_t error = host_.Call(operation, arguments, &callProblem);
-    if (error == xop::kErrorNone) return true;
+    if (error == xop::kErrorNone) {
+        notes_.Observe(operation, arguments);
+        return true;
+    }
     const char* text = HostErrorText(error);
     *problem = name + ": host error " + std::to_string(error) +
                (text ? std::string(": ") + text : std::string()) +

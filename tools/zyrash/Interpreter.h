@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "AcquisitionNotes.h"
 #include "Host.h"
 #include "ScriptLexer.h"
 #include "WaveCommands.h"
@@ -60,6 +61,7 @@ class Interpreter {
 
     Host& host_;
     Output output_;
+    AcquisitionNotes notes_{host_};
     bool finished_ = false;
     // The Repeat block being read: its count, its lines, how deeply nested.
     int64_t blockCount_ = 0;
