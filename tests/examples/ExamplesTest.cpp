@@ -218,6 +218,14 @@ TEST_F(Examples, FirstFramesAreTheRampOfTheRegionWithTheSecondGain) {
     EXPECT_EQ(bigEndian(20), 10u);
     EXPECT_EQ(png[24], 16);  // bit depth
     EXPECT_EQ(png[25], 0);   // grayscale
+
+    // The README's picture is this frame.png, scaled for the eye.
+    const fs::path images = kExamples.parent_path() / "docs" / "images";
+    const std::string copy = std::string(kPython) + " " + Quote((images / "screen-copy.py").string()) + " " +
+                             Quote((Out() / "frame.png").string()) + " " + Quote((folder / "screen.png").string());
+    ASSERT_EQ(std::system(copy.c_str()), 0);
+    EXPECT_TRUE(FileText(folder / "screen.png") == FileText(images / "demonstration-frame.png"))
+        << "docs/images/demonstration-frame.png is not the screen copy of the frame.png example 01 writes";
 }
 
 TEST_F(Examples, BinningAndOrientationShapeTheFrames) {
