@@ -314,6 +314,48 @@ TEST_F(ZyrashDialogs, ATerminalTooSmallForTheFormSaysWhatItNeeds) {
     terminal.Keys("C-d");
 }
 
+// The prompt for a person: a banner, help, a name completed with Tab, a
+// slip answered with the name meant, and the history of the last run.
+TEST_F(ZyrashDialogs, ThePromptHelpsAPerson) {
+    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    {
+        Terminal terminal(dir_ / "tmux.socket");
+        ASSERT_TRUE(StartZyrash(terminal, Environment(), 100, 40));
+        std::string screen;
+        ASSERT_TRUE(terminal.WaitFor("quit, exit or Ctrl-D leaves.", &screen)) << screen;
+        EXPECT_NE(screen.find("zyrash: module "), std::string::npos) << screen;
+        terminal.Type("help ZYRAAcquisitionGetF");
+        terminal.Keys("Tab");  // only the first word completes
+        terminal.Keys("Enter");
+        ASSERT_TRUE(terminal.WaitFor("help: no operation or command ZYRAAcquisitionGetF", &screen)) << screen;
+        terminal.Type("ZYRAAcquisitionGetF");
+        terminal.Keys("Tab");
+        ASSERT_TRUE(terminal.WaitFor("zyrash> ZYRAAcquisitionGetFrames", &screen)) << screen;
+        terminal.Keys("C-u");
+        terminal.Line("ZYRAOpn z, s");
+        ASSERT_TRUE(terminal.WaitFor("unknown operation ZYRAOpn (did you mean ZYRAOpen?)", &screen)) << screen;
+        terminal.Line("quit");
+        // zyrash leaves, and writes its history as it goes.
+        const fs::path history = dir_ / "state" / "zyra" / "zyrash_history";
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (zyra::test::FileContents(history).find("ZYRAOpn") == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    // The line editor writes its own encoding of the lines (a space as \040).
+    EXPECT_NE(zyra::test::FileContents(dir_ / "state" / "zyra" / "zyrash_history").find("ZYRAOpn"),
+              std::string::npos);
+    Terminal terminal(dir_ / "tmux2.socket");
+    ASSERT_TRUE(StartZyrash(terminal, Environment(), 100, 40));
+    std::string screen;
+    ASSERT_TRUE(terminal.WaitFor("quit, exit or Ctrl-D leaves.", &screen)) << screen;
+    terminal.Keys("Up");
+    terminal.Keys("Up");
+    ASSERT_TRUE(terminal.WaitFor("zyrash> ZYRAOpn z, s", &screen)) << screen;
+    terminal.Keys("C-u");
+    terminal.Keys("C-d");
+}
+
 #endif  // !defined(_WIN32)
 
 }  // namespace
