@@ -20,14 +20,41 @@ if [ "$preset" = win32 ]; then
     trap 'wineserver -k 2>/dev/null || true; rm -rf "$(dirname "$WINEPREFIX")"' EXIT
     scripts/wine-run.sh cmd /c exit 0 || true
 fi
-cmake --preset "$preset" -G Ninja
-cmake --build --preset "$preset" -j "$jobs"
+# Only what needs reading: the build's output when it fails, the suite's
+# summary, and the output of the tests that failed.
+log="$(mktemp "${TMPDIR:-/tmp}/zyra-test-XXXXXX")"
+trap 'rm -f "$log"' EXIT
 if [ "$preset" = win32 ]; then
-    ctest --preset "$preset" -j 1
-else
-    ctest --preset "$preset" -j "$jobs"
+    trap 'rm -f "$log"; wineserver -k 2>/dev/null || true; rm -rf "$(dirname "$WINEPREFIX")"' EXIT
 fi
-# The Python host's suite, under the preset's sanitizers too.
+quietly() {
+    if ! "$@" >"$log" 2>&1; then
+        cat "$log"
+        return 1
+    fi
+}
+quietly cmake --preset "$preset" -G Ninja
+quietly cmake --build --preset "$preset" -j "$jobs"
+ctest_jobs="$jobs"
+[ "$preset" = win32 ] && ctest_jobs=1
+status=0
+ctest --preset "$preset" -j "$ctest_jobs" --output-on-failure >"$log" 2>&1 || status=$?
+# A test's output follows its result line up to the next test's line; the
+# tests that were skipped are named in the summary.
+awk '
+    /^ *Start +[0-9]+: / { showing = 0; next }
+    /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / { showing = ($0 ~ /\*\*\*/ && $0 !~ /\*\*\*Skipped/); if (showing) print; next }
+    /tests passed|tests failed/ { summary = 1 }
+    showing || summary { print }
+' "$log"
+[ "$status" = 0 ] || exit "$status"
+# The Python host's suite, under the preset's sanitizers too: its summary
+# line when it passes, all of its report when it does not.
 if [ "$preset" != win32 ]; then
-    cmake --build --preset "$preset" --target pytest
+    if cmake --build --preset "$preset" --target pytest >"$log" 2>&1; then
+        grep -E "^=+ .*(passed|skipped|failed).* =+$" "$log" || tail -n 1 "$log"
+    else
+        cat "$log"
+        exit 1
+    fi
 fi

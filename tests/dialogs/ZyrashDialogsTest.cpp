@@ -51,7 +51,8 @@ protected:
     zyra::test::ProgramEnvironment Environment() const {
         return {{"ZYRA_DIALOGS", std::nullopt},
                 {"TMUX", std::nullopt},
-                {"ZYRA_OPEN_WITH", (dir_ / "no-handler").string()}};
+                {"ZYRA_OPEN_WITH", (dir_ / "no-handler").string()},
+                {"XDG_STATE_HOME", (dir_ / "state").string()}};
     }
 
     // zyrash --dialogs with these answers runs script, without a terminal.
@@ -223,15 +224,21 @@ private:
 constexpr const char* kOkEnabled = "<   OK   > < Cancel >";
 constexpr const char* kOkDisabled = "    OK     < Cancel >";
 
-TEST_F(ZyrashDialogs, TheImageDialogOnATerminal) {
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-    Terminal terminal(dir_ / "tmux.socket");
+// zyrash at a prompt in a terminal of the given size, in the sandbox.
+bool StartZyrash(const Terminal& terminal, const zyra::test::ProgramEnvironment& variables, int width, int height) {
     // The sandbox's variables as a command prefix for the terminal's shell;
     // env takes its removals before its assignments.
     std::string environment = "env ";
-    for (const auto& [name, value] : Environment()) environment += value ? "" : "-u " + name + " ";
-    for (const auto& [name, value] : Environment()) environment += value ? name + "=" + Quote(*value) + " " : "";
-    ASSERT_TRUE(terminal.Tmux("new-session -d -x 80 -y 24 " + Quote(environment + Quote(ZYRASH_PROGRAM))));
+    for (const auto& [name, value] : variables) environment += value ? "" : "-u " + name + " ";
+    for (const auto& [name, value] : variables) environment += value ? name + "=" + Quote(*value) + " " : "";
+    return terminal.Tmux("new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) + " " +
+                         Quote(environment + Quote(ZYRASH_PROGRAM)));
+}
+
+TEST_F(ZyrashDialogs, TheImageDialogOnATerminal) {
+    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    Terminal terminal(dir_ / "tmux.socket");
+    ASSERT_TRUE(StartZyrash(terminal, Environment(), 80, 24));
     std::string screen;
     ASSERT_TRUE(terminal.WaitFor("zyrash>", &screen)) << screen;
     std::istringstream lines(kOpenCamera);
@@ -275,6 +282,77 @@ TEST_F(ZyrashDialogs, TheImageDialogOnATerminal) {
     ASSERT_TRUE(terminal.WaitFor("zyrash> print t\n0.25\n", &screen)) << screen;
     EXPECT_NE(screen.find("zyrash> print canceled, status\n0\n0\n"), std::string::npos) << screen;
     terminal.Line("ZYRAClose zyra");
+    terminal.Keys("C-d");
+}
+
+// Below the form's size the terminal says what it needs, and no key but
+// Escape acts: Enter must not press a button the user cannot see.
+TEST_F(ZyrashDialogs, ATerminalTooSmallForTheFormSaysWhatItNeeds) {
+    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    Terminal terminal(dir_ / "tmux.socket");
+    ASSERT_TRUE(StartZyrash(terminal, Environment(), 60, 24));
+    std::string screen;
+    ASSERT_TRUE(terminal.WaitFor("zyrash>", &screen)) << screen;
+    std::istringstream lines(kOpenCamera);
+    for (std::string line; std::getline(lines, line);) terminal.Line(line);
+    terminal.Line("ZYRADialogImage cam, canceled, status");
+    ASSERT_TRUE(terminal.WaitFor("it needs 80 x 18,\nthis one is 60 x 24.", &screen)) << screen;
+    EXPECT_EQ(screen.find("OK"), std::string::npos) << screen;
+    terminal.Keys("Enter");
+    terminal.Keys("Space");
+    // Enlarged, the form shows as it was: the keys above pressed nothing.
+    ASSERT_TRUE(terminal.Tmux("resize-window -x 80 -y 24"));
+    ASSERT_TRUE(terminal.WaitFor(kOkEnabled, &screen)) << screen;
+    ASSERT_TRUE(terminal.Tmux("resize-window -x 80 -y 10"));
+    ASSERT_TRUE(terminal.WaitFor("this one is 80 x 10.", &screen)) << screen;
+    terminal.Keys("Escape");
+    ASSERT_TRUE(terminal.WaitFor("zyrash> ZYRADialogImage cam, canceled, status", &screen)) << screen;
+    ASSERT_TRUE(terminal.Tmux("resize-window -x 80 -y 24"));
+    terminal.Line("print canceled, status");
+    ASSERT_TRUE(terminal.WaitFor("zyrash> print canceled, status\n1\n0\n", &screen)) << screen;
+    terminal.Line("ZYRAClose zyra");
+    terminal.Keys("C-d");
+}
+
+// The prompt for a person: a banner, help, a name completed with Tab, a
+// slip answered with the name meant, and the history of the last run.
+TEST_F(ZyrashDialogs, ThePromptHelpsAPerson) {
+    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    {
+        Terminal terminal(dir_ / "tmux.socket");
+        ASSERT_TRUE(StartZyrash(terminal, Environment(), 100, 40));
+        std::string screen;
+        ASSERT_TRUE(terminal.WaitFor("quit, exit or Ctrl-D leaves.", &screen)) << screen;
+        EXPECT_NE(screen.find("zyrash: module "), std::string::npos) << screen;
+        terminal.Type("help ZYRAAcquisitionGetF");
+        terminal.Keys("Tab");  // only the first word completes
+        terminal.Keys("Enter");
+        ASSERT_TRUE(terminal.WaitFor("help: no operation or command ZYRAAcquisitionGetF", &screen)) << screen;
+        terminal.Type("ZYRAAcquisitionGetF");
+        terminal.Keys("Tab");
+        ASSERT_TRUE(terminal.WaitFor("zyrash> ZYRAAcquisitionGetFrames", &screen)) << screen;
+        terminal.Keys("C-u");
+        terminal.Line("ZYRAOpn z, s");
+        ASSERT_TRUE(terminal.WaitFor("unknown operation ZYRAOpn (did you mean ZYRAOpen?)", &screen)) << screen;
+        terminal.Line("quit");
+        // zyrash leaves, and writes its history as it goes.
+        const fs::path history = dir_ / "state" / "zyra" / "zyrash_history";
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (zyra::test::FileContents(history).find("ZYRAOpn") == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    // The line editor writes its own encoding of the lines (a space as \040).
+    EXPECT_NE(zyra::test::FileContents(dir_ / "state" / "zyra" / "zyrash_history").find("ZYRAOpn"),
+              std::string::npos);
+    Terminal terminal(dir_ / "tmux2.socket");
+    ASSERT_TRUE(StartZyrash(terminal, Environment(), 100, 40));
+    std::string screen;
+    ASSERT_TRUE(terminal.WaitFor("quit, exit or Ctrl-D leaves.", &screen)) << screen;
+    terminal.Keys("Up");
+    terminal.Keys("Up");
+    ASSERT_TRUE(terminal.WaitFor("zyrash> ZYRAOpn z, s", &screen)) << screen;
+    terminal.Keys("C-u");
     terminal.Keys("C-d");
 }
 

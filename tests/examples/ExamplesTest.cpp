@@ -28,6 +28,12 @@ inline std::string FileText(const fs::path& path) { return FileContents(path); }
 
 const auto Quote = zyra::test::ShellQuoted;
 
+// The demonstration camera's settings document: it names the camera only.
+constexpr const char* kDemonstrationSettings =
+    "<?xml version=\"1.0\"?>\n<!DOCTYPE zyra>\n<ZYRA version=\"2\">\n"
+    "<MorvaneCorporationDemonstration>\n<Camera CameraID=\"\"></Camera>\n\n"
+    "</MorvaneCorporationDemonstration>\n</ZYRA>";
+
 // The demonstration camera's row: (gain x binning x column) modulo 4095 for
 // the columns of the region after binning.
 std::vector<int> Ramp(int firstColumn, int binning, int gain, int width) {
@@ -41,6 +47,7 @@ std::vector<int> Ramp(int firstColumn, int binning, int gain, int width) {
 struct Wave {
     std::vector<int> sizes;
     std::vector<int> values;
+    std::string note;
     int At(int x, int y, int layer = 0) const { return values[(layer * sizes[1] + y) * sizes[0] + x]; }
     std::vector<int> Row(int y, int layer = 0) const {
         std::vector<int> row;
@@ -102,7 +109,8 @@ protected:
             "w = load(sys.argv[1])['wave']\n"
             "print(w['wave_header']['type'])\n"
             "print(' '.join(str(n) for n in w['wData'].shape))\n"
-            "print(' '.join(str(v) for v in w['wData'].ravel(order='F').tolist()))\n";
+            "print(' '.join(str(v) for v in w['wData'].ravel(order='F').tolist()))\n"
+            "print(w['note'].hex())\n";
         const std::string command = std::string(kPython) + " -c " + Quote(program) + " " +
                                     Quote((Out() / file).string()) + " >" + Quote(dump.string());
         Wave wave;
@@ -119,7 +127,24 @@ protected:
         std::getline(lines, line);
         std::istringstream values(line);
         for (int v; values >> v;) wave.values.push_back(v);
+        std::getline(lines, line);
+        for (size_t i = 0; i + 1 < line.size(); i += 2)
+            wave.note += static_cast<char>(std::stoi(line.substr(i, 2), nullptr, 16));
         return wave;
+    }
+
+    // The note zyrash gives a wave of frames: the elapsed milliseconds, then
+    // the demonstration camera's settings document from when the acquisition
+    // began.
+    static void ExpectNote(const std::string& note, const std::string& file) {
+        const std::string head = "Elapsed milliseconds: ";
+        const size_t end = note.find('\n');
+        ASSERT_EQ(note.rfind(head, 0), 0u) << file << ": " << note;
+        ASSERT_NE(end, std::string::npos) << file;
+        EXPECT_EQ(note.find_first_not_of("0123456789", head.size()), end) << file << ": " << note;
+        EXPECT_EQ(note.substr(end + 1),
+                  "Camera settings when the acquisition began:\n" + std::string(kDemonstrationSettings) + "\n")
+            << file;
     }
 
     // Every row of every layer reads the same.
@@ -170,11 +195,13 @@ TEST_F(Examples, FirstFramesAreTheRampOfTheRegionWithTheSecondGain) {
         READ_OR_SKIP(frames, "frames.ibw");
         EXPECT_EQ(frames.sizes, (std::vector<int>{100, 10, 10}));  // ten layers
         ExpectRows(frames, row, "frames.ibw");
+        ExpectNote(frames.note, "frames.ibw");
     }
     {
         READ_OR_SKIP(focus, "focus.ibw");
         EXPECT_EQ(focus.sizes, (std::vector<int>{100, 10}));
         ExpectRows(focus, row, "focus.ibw");
+        ExpectNote(focus.note, "focus.ibw");
     }
     // The PNG's header chunk: width and height big-endian after the
     // signature, the chunk length and its type; 16-bit grayscale.
@@ -191,6 +218,14 @@ TEST_F(Examples, FirstFramesAreTheRampOfTheRegionWithTheSecondGain) {
     EXPECT_EQ(bigEndian(20), 10u);
     EXPECT_EQ(png[24], 16);  // bit depth
     EXPECT_EQ(png[25], 0);   // grayscale
+
+    // The README's picture is this frame.png, scaled for the eye.
+    const fs::path images = kExamples.parent_path() / "docs" / "images";
+    const std::string copy = std::string(kPython) + " " + Quote((images / "screen-copy.py").string()) + " " +
+                             Quote((Out() / "frame.png").string()) + " " + Quote((folder / "screen.png").string());
+    ASSERT_EQ(std::system(copy.c_str()), 0);
+    EXPECT_TRUE(FileText(folder / "screen.png") == FileText(images / "demonstration-frame.png"))
+        << "docs/images/demonstration-frame.png is not the screen copy of the frame.png example 01 writes";
 }
 
 TEST_F(Examples, BinningAndOrientationShapeTheFrames) {
@@ -227,10 +262,7 @@ TEST_F(Examples, SettingsSavedInOneRunOpenTheCameraInTheNext) {
 
     RunClean("03-save-settings.zyra");
     const std::string saved = FileText(SettingsFile());
-    EXPECT_EQ(saved,
-              "<?xml version=\"1.0\"?>\n<!DOCTYPE zyra>\n<ZYRA version=\"2\">\n"
-              "<MorvaneCorporationDemonstration>\n<Camera CameraID=\"\"></Camera>\n\n"
-              "</MorvaneCorporationDemonstration>\n</ZYRA>");
+    EXPECT_EQ(saved, kDemonstrationSettings);
     EXPECT_NE(out.find(saved), std::string::npos) << out;  // the printed document is the file
 
     RunClean("04-restore-settings.zyra");

@@ -145,3 +145,88 @@ TEST_F(Commands, Refusals) {
     }
     EXPECT_EQ(output, "");
 }
+
+TEST_F(Commands, RepeatRunsItsBlockTheGivenNumberOfTimes) {
+    EXPECT_EQ(Run({"Variable n = 2, sum = 0", "Repeat n", "HostTestAdd sum, 1, sum", "repeat 2", "print sum",
+                   "END", "End", "print sum"}),
+              "");
+    EXPECT_EQ(output, "1\n1\n2\n2\n2\n");
+    // Zero passes: the block is read, not run, so a line in it may be wrong.
+    output.clear();
+    EXPECT_EQ(Run({"Repeat 0", "no such operation", "End", "print 7"}), "");
+    EXPECT_EQ(output, "7\n");
+
+    // A failing line ends the block; the next lines run as usual.
+    output.clear();
+    EXPECT_EQ(Run({"Repeat 3", "print 1", "HostTestAd 1, 2, sum", "End"}),
+              "Repeat pass 1, line 2 of the block: unknown operation HostTestAd (did you mean HostTestAdd?)");
+    EXPECT_FALSE(interpreter->InBlock());
+    EXPECT_EQ(Run({"print 2"}), "");
+    EXPECT_EQ(output, "1\n2\n");
+
+    // Input that ends inside a block.
+    EXPECT_EQ(Run({"Repeat 2", "print 3"}), "");
+    EXPECT_TRUE(interpreter->InBlock());
+    std::string problem;
+    EXPECT_FALSE(interpreter->Finish(&problem));
+    EXPECT_EQ(problem, "Repeat without End");
+    EXPECT_FALSE(interpreter->InBlock());
+    EXPECT_TRUE(interpreter->Finish(&problem));
+}
+
+TEST_F(Commands, QuitEndsTheInputEvenInsideABlock) {
+    EXPECT_EQ(Run({"Repeat 3", "print 1", "quit", "print 2", "End", "print 3"}), "");
+    EXPECT_TRUE(interpreter->Finished());
+    EXPECT_EQ(output, "1\n");
+}
+
+TEST_F(Commands, HostCommandsRefuseWhatTheyCannotDo) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"End", "End without Repeat"},
+        {"Repeat", "expected Repeat n"},
+        {"Repeat 1, 2", "expected Repeat n"},
+        {"Repeat -1", "Repeat: -1 is not a whole number from 0 on"},
+        {"Repeat 1.5", "Repeat: 1.5 is not a whole number from 0 on"},
+        {"Repeat NaN", "Repeat: NaN is not a whole number from 0 on"},
+        {"Repeat missing", "Repeat: unknown variable missing"},
+        {"Sleep", "expected Sleep seconds"},
+        {"Sleep -0.5", "Sleep: -0.5 is not a number of seconds from 0 to 86400"},
+        {"Sleep Inf", "Sleep: Inf is not a number of seconds from 0 to 86400"},
+        {"Sleep \"1\"", "Sleep: expected a number, not a string"},
+        {"quit now", "quit takes nothing after it"},
+        {"help a, b", "expected help or help name"},
+        {"help hosttestadx", "help: no operation or command hosttestadx (did you mean HostTestAdd?)"},
+        {"help nothing_like_it", "help: no operation or command nothing_like_it"},
+        {"printt 1", "unknown operation printt (did you mean print?)"},
+        {"HostTestLok \"a\", r", "unknown operation HostTestLok (did you mean HostTestLock?)"},
+        {"Zzz 1", "unknown operation Zzz"},
+    };
+    for (const auto& [line, problem] : cases) EXPECT_EQ(Run({line}), problem) << line;
+    EXPECT_FALSE(interpreter->InBlock());
+    EXPECT_FALSE(interpreter->Finished());
+    EXPECT_EQ(Run({"Sleep 0", "Variable s = 0.01", "Sleep s"}), "");
+}
+
+TEST_F(Commands, HelpShowsTheOperationFromItsTemplate) {
+    EXPECT_EQ(Run({"help hosttestframes"}), "");
+    EXPECT_EQ(output,
+              "HostTestFrames x, y, frames, wave, made\n"
+              "  x       number, read\n"
+              "  y       number, read\n"
+              "  frames  number, read\n"
+              "  wave    wave (name or root:folder:name), made or filled by the operation\n"
+              "  made    variable name, set by the operation (Variable or String)\n"
+              "Template: \"HostTestFrames number:x,number:y,number:frames,dataFolderAndName:wave,varName:made\"\n");
+    output.clear();
+    EXPECT_EQ(Run({"help HostTestText"}), "");
+    EXPECT_NE(output.find("  text    text, read\n"), std::string::npos) << output;
+    output.clear();
+    EXPECT_EQ(Run({"help exit", "help SavePNG"}), "");
+    EXPECT_EQ(output,
+              "quit or exit   ends the script or the prompt (so does Ctrl-D)\n"
+              "SavePNG wave, \"file.png\"[, layer]\n");
+    output.clear();
+    EXPECT_EQ(Run({"help"}), "");
+    for (const char* name : {"Repeat n ... End", "Sleep seconds", "WaveInfo wave", " HostTestAdd ", " HostTestNotice"})
+        EXPECT_NE(output.find(name), std::string::npos) << name << "\n" << output;
+}

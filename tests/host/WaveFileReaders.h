@@ -56,12 +56,14 @@ struct IgorFile {
     int16_t version = 0;
     int32_t waveAndDataBytes = 0;
     bool optionalSizesZero = false;  // formula, note, units, labels, indices
+    int32_t noteBytes = 0;
     int32_t points = 0;
     int16_t type = 0;
     std::string name;
     int32_t sizes[4] = {};
     double scaleDeltas[4] = {};
     std::string data;
+    std::string note;  // what follows the data
 };
 
 inline bool ReadIgorFile(const fs::path& path, IgorFile* file) {
@@ -84,7 +86,10 @@ inline bool ReadIgorFile(const fs::path& path, IgorFile* file) {
         at(kBinary + 68 + 4 * d, &file->sizes[d]);
         at(kBinary + 84 + 8 * d, &file->scaleDeltas[d]);
     }
-    file->data = bytes.substr(kHeaders);
+    at(12, &file->noteBytes);
+    const size_t dataBytes = file->waveAndDataBytes > 320 ? static_cast<size_t>(file->waveAndDataBytes) - 320 : 0;
+    file->data = bytes.substr(kHeaders, dataBytes);
+    file->note = bytes.size() > kHeaders + dataBytes ? bytes.substr(kHeaders + dataBytes) : std::string();
     return true;
 }
 

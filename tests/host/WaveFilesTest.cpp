@@ -127,8 +127,24 @@ TEST_F(WaveFiles, SaveWaveWritesVersionFiveFilesOfEveryType) {
         }
         EXPECT_EQ(file.waveAndDataBytes, static_cast<int32_t>(320 + file.data.size()));
         EXPECT_EQ(file.data, Bytes(wave));
+        EXPECT_EQ(file.note, "");
     }
     EXPECT_EQ(Files(), std::vector<std::string>{"w.ibw"});  // replaced each time, nothing left beside it
+}
+
+// The note follows the data, its size in the binary header; the checksum
+// still covers the headers alone.
+TEST_F(WaveFiles, SaveWaveWritesTheNoteAfterTheData) {
+    Wave& wave = Frames(3, 2, 2, "root:cam:noted");
+    const std::string note = "Elapsed milliseconds: 7\nline two\r\nend";
+    wave.SetNote(note);
+    ASSERT_EQ(Run("SaveWave root:cam:noted, " + Quoted("n.ibw")), "");
+    IgorFile file;
+    ASSERT_TRUE(ReadIgorFile(At("n.ibw"), &file));
+    EXPECT_EQ(file.headerSum, 0);
+    EXPECT_EQ(file.noteBytes, static_cast<int32_t>(note.size()));
+    EXPECT_EQ(file.data, Bytes(wave));
+    EXPECT_EQ(file.note, note);
 }
 
 // Debian's reader of the format, written without our code (python3-igor).

@@ -121,6 +121,28 @@ TEST_F(Zyrash, LinesFromTheCommandLine) {
     EXPECT_EQ(outcome.out, "4\n");
 }
 
+TEST_F(Zyrash, QuitAndBlocksAcrossTheInput) {
+    // quit ends the -c lines and leaves the script unread.
+    Outcome outcome = Run({"-c", "print 1", "-c", "exit", "-c", "print 2", Script("print 3\n").string()});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, "1\n");
+    outcome = Run({}, "Repeat 2\nprint 4\nEnd\nquit\nprint 5\n");
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, "4\n4\n");
+    // A block without its End is a failing script, reported at its last line.
+    outcome = Run({Script("print 6\nRepeat 2\nprint 7\n").string()});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "6\n");
+    EXPECT_EQ(outcome.err, "line 3: Repeat without End\n");
+    outcome = Run({"-c", "Repeat 1"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "line 1: Repeat without End\n");
+    // Piped input gets no banner: the output stays the script's own.
+    outcome = Run({"-c", "help HostTestAdd"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out.rfind("HostTestAdd a, b, sum\n", 0), 0u) << outcome.out;
+}
+
 TEST_F(Zyrash, HostVersionSelectsTheWaveMessages) {
     Outcome outcome = Run({"-c", "HostTestIdentity m, p, w, v", "-c", "print m, p, w, v"});
     EXPECT_EQ(outcome.out, "1\n1\n0\n621\n");

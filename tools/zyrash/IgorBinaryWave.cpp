@@ -20,6 +20,7 @@ constexpr int16_t kVersion = 5;
 constexpr size_t kVersionAt = 0;
 constexpr size_t kChecksumAt = 2;
 constexpr size_t kWaveAndDataSizeAt = 4;
+constexpr size_t kNoteSizeAt = 12;
 
 // Places in the wave header, counted from its start.
 constexpr size_t kCreationDateAt = 4;
@@ -55,7 +56,7 @@ bool Headers(const Wave& wave, uint32_t date, unsigned char (&headers)[IgorBinar
     const xop::HostCount points = wave.Points();
     const size_t dataBytes = static_cast<size_t>(points) * Wave::ElementSize(wave.Type());
     constexpr auto largest = static_cast<size_t>(std::numeric_limits<int32_t>::max());
-    if (dataBytes > largest - IgorBinaryWave::kWaveHeaderBytes) {
+    if (dataBytes > largest - IgorBinaryWave::kWaveHeaderBytes || wave.Note().size() > largest) {
         *problem = wave.Name() + " is too large for an Igor binary wave file (2 GB at most)";
         return false;
     }
@@ -63,6 +64,8 @@ bool Headers(const Wave& wave, uint32_t date, unsigned char (&headers)[IgorBinar
     Put<int16_t>(headers + kVersionAt, kVersion);
     Put<int32_t>(headers + kWaveAndDataSizeAt,
                  static_cast<int32_t>(IgorBinaryWave::kWaveHeaderBytes + dataBytes));
+    // The note follows the data (there is no formula before it).
+    Put<int32_t>(headers + kNoteSizeAt, static_cast<int32_t>(wave.Note().size()));
 
     unsigned char* header = headers + IgorBinaryWave::kBinaryHeaderBytes;
     Put<uint32_t>(header + kCreationDateAt, date);
@@ -107,7 +110,8 @@ bool IgorBinaryWave::Save(const Wave& wave, const std::string& path, std::string
     const size_t dataBytes = static_cast<size_t>(wave.Points()) * Wave::ElementSize(wave.Type());
     platform::FileWriter file;
     if (!file.Create(path.c_str()) || !file.Write(headers, sizeof headers) ||
-        !file.Write(wave.Data(), dataBytes) || !file.Commit()) {
+        !file.Write(wave.Data(), dataBytes) || !file.Write(wave.Note().data(), wave.Note().size()) ||
+        !file.Commit()) {
         *problem = FileProblem(path);
         return false;
     }

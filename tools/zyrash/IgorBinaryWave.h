@@ -1,8 +1,8 @@
 #pragma once
 // Writes a wave as an Igor binary wave file of version 5: the binary header,
 // the wave header and the data, in this machine's byte order (readers tell
-// the order from the version field). No note, formula, extended units or
-// dimension labels.
+// the order from the version field), and the wave's note after the data
+// when it has one. No formula, extended units or dimension labels.
 #include <cstddef>
 #include <cstdint>
 #include <string>

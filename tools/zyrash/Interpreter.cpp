@@ -1,9 +1,12 @@
 #include "Interpreter.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 
+#include "Help.h"
 #include "HostErrorText.h"
 #include "Names.h"
 
@@ -29,6 +32,30 @@ std::string Describe(const Token& token) {
             return "'='";
     }
     return "?";
+}
+
+struct CommandHelp {
+    const char* name;
+    const char* usage;
+};
+
+// The host's own commands besides those on waves, as help shows them.
+constexpr CommandHelp kCommands[] = {
+    {"Variable", "Variable name [= number][, name [= number]...]   numeric variables"},
+    {"String", "String name [= \"text\"][, name [= \"text\"]...]   string variables"},
+    {"print", "print item[, item...]   each number, string or variable on a line of its own"},
+    {"Sleep", "Sleep seconds   waits, so that a Repeat block can poll at a pace"},
+    {"Repeat", "Repeat n ... End   runs the lines up to End n times (n a number or a variable)"},
+    {"help", "help [name]   the commands and operations, or the entry of one"},
+    {"quit", "quit or exit   ends the script or the prompt (so does Ctrl-D)"},
+};
+
+// The longest Sleep: a day, so that a slip of the unit cannot hang a run for
+// longer than anyone would wait.
+constexpr double kLongestSleep = 86400;
+
+bool IsWord(const std::vector<Token>& tokens, const char* key) {
+    return !tokens.empty() && IsPlainWord(tokens[0]) && NameKey(tokens[0].text) == key;
 }
 
 // Splits the tokens after the first at commas; each piece must be one token.
@@ -67,8 +94,10 @@ std::string Interpreter::FormatNumber(double value) {
 }
 
 bool Interpreter::Run(std::string_view line, std::string* problem) {
+    if (finished_) return true;
     std::vector<Token> tokens;
     if (!ScriptLexer::Split(line, &tokens, problem)) return false;
+    if (blockDepth_ > 0) return Gather(line, tokens, problem);
     if (tokens.empty()) return true;
     if (!IsPlainWord(tokens[0])) {
         *problem = "a line starts with an operation or a command, not " + Describe(tokens[0]);
@@ -78,14 +107,169 @@ bool Interpreter::Run(std::string_view line, std::string* problem) {
     if (command == "variable") return Declare(false, tokens, problem);
     if (command == "string") return Declare(true, tokens, problem);
     if (command == "print") return Print(tokens, problem);
+    if (command == "sleep") return Sleep(tokens, problem);
+    if (command == "repeat") return Repeat(tokens, problem);
+    if (command == "help") return Help(tokens, problem);
+    if (command == "quit" || command == "exit") {
+        if (tokens.size() > 1) {
+            *problem = tokens[0].text + " takes nothing after it";
+            return false;
+        }
+        finished_ = true;
+        return true;
+    }
+    if (command == "end") {
+        *problem = "End without Repeat";
+        return false;
+    }
     if (const WaveCommands::Form* form = WaveCommands::Find(command))
         return RunWaveCommand(*form, tokens, problem);
     const Operation* operation = host_.FindOperation(tokens[0].text);
     if (!operation) {
         *problem = "unknown operation " + tokens[0].text;
+        const std::string nearest = NearestName(tokens[0].text, Names());
+        if (!nearest.empty()) *problem += " (did you mean " + nearest + "?)";
         return false;
     }
     return CallOperation(*operation, tokens, problem);
+}
+
+bool Interpreter::Finish(std::string* problem) {
+    if (blockDepth_ == 0) return true;
+    blockDepth_ = 0;
+    blockLines_.clear();
+    *problem = "Repeat without End";
+    return false;
+}
+
+std::vector<std::string> Interpreter::Names() const {
+    std::vector<std::string> names;
+    for (const CommandHelp& command : kCommands) names.emplace_back(command.name);
+    names.emplace_back("exit");
+    names.emplace_back("End");
+    for (const char* name : WaveCommands::Names()) names.emplace_back(name);
+    for (const Operation& operation : host_.Operations()) names.push_back(operation.form.Name());
+    return names;
+}
+
+// A number literal or numeric variable holding a whole number from 0 on.
+bool Interpreter::WholeNumberOf(const Token& token, double* value, std::string* problem) const {
+    if (!NumberOf(token, value, problem)) return false;
+    if (std::isnan(*value) || *value < 0 || *value != std::trunc(*value)) {
+        *problem = FormatNumber(*value) + " is not a whole number from 0 on";
+        return false;
+    }
+    return true;
+}
+
+// Repeat n: the lines up to the matching End are kept, then run n times.
+bool Interpreter::Repeat(const std::vector<Token>& tokens, std::string* problem) {
+    double count = 0;
+    if (tokens.size() != 2) {
+        *problem = "expected Repeat n";
+        return false;
+    }
+    if (!WholeNumberOf(tokens[1], &count, problem)) {
+        *problem = "Repeat: " + *problem;
+        return false;
+    }
+    blockCount_ = static_cast<int64_t>(std::min(count, 0x1p53));
+    blockLines_.clear();
+    blockDepth_ = 1;
+    return true;
+}
+
+bool Interpreter::Gather(std::string_view line, const std::vector<Token>& tokens, std::string* problem) {
+    if (IsWord(tokens, "repeat")) ++blockDepth_;
+    if (IsWord(tokens, "end")) {
+        if (tokens.size() > 1) {
+            *problem = "End takes nothing after it";
+            return false;
+        }
+        if (--blockDepth_ == 0) return RunBlock(problem);
+    }
+    blockLines_.emplace_back(line);
+    return true;
+}
+
+bool Interpreter::RunBlock(std::string* problem) {
+    const std::vector<std::string> lines = std::move(blockLines_);
+    const int64_t count = blockCount_;
+    blockLines_.clear();
+    for (int64_t pass = 1; pass <= count && !finished_; ++pass) {
+        for (size_t i = 0; i < lines.size() && !finished_; ++i) {
+            if (Run(lines[i], problem)) continue;
+            *problem = "Repeat pass " + std::to_string(pass) + ", line " + std::to_string(i + 1) +
+                       " of the block: " + *problem;
+            blockDepth_ = 0;
+            blockLines_.clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Interpreter::Sleep(const std::vector<Token>& tokens, std::string* problem) {
+    double seconds = 0;
+    if (tokens.size() != 2) {
+        *problem = "expected Sleep seconds";
+        return false;
+    }
+    if (!NumberOf(tokens[1], &seconds, problem)) {
+        *problem = "Sleep: " + *problem;
+        return false;
+    }
+    if (!(seconds >= 0 && seconds <= kLongestSleep)) {
+        *problem = "Sleep: " + FormatNumber(seconds) + " is not a number of seconds from 0 to 86400";
+        return false;
+    }
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    return true;
+}
+
+bool Interpreter::Help(const std::vector<Token>& tokens, std::string* problem) {
+    if (tokens.size() > 2 || (tokens.size() == 2 && !IsPlainWord(tokens[1]))) {
+        *problem = "expected help or help name";
+        return false;
+    }
+    if (tokens.size() == 1) {
+        std::string text = "Commands:\n";
+        for (const CommandHelp& command : kCommands) text += std::string("  ") + command.usage + "\n";
+        for (const char* usage : WaveCommands::Usages()) text += std::string("  ") + usage + "\n";
+        text += "Operations (help NAME shows one; Tab completes names at the prompt):\n";
+        std::string row = " ";
+        for (const Operation& operation : host_.Operations()) {
+            if (row.size() + operation.form.Name().size() + 1 > 78) {
+                text += row + "\n";
+                row = " ";
+            }
+            row += " " + operation.form.Name();
+        }
+        if (row.size() > 1) text += row + "\n";
+        output_(text);
+        return true;
+    }
+    const std::string& name = tokens[1].text;
+    if (const Operation* operation = host_.FindOperation(name)) {
+        output_(OperationHelp(*operation));
+        return true;
+    }
+    const std::string key = NameKey(name);
+    for (const CommandHelp& command : kCommands) {
+        if (NameKey(command.name) == key || (key == "exit" && NameKey(command.name) == "quit") ||
+            (key == "end" && NameKey(command.name) == "repeat")) {
+            output_(std::string(command.usage) + "\n");
+            return true;
+        }
+    }
+    if (const WaveCommands::Form* form = WaveCommands::Find(key)) {
+        output_(std::string(form->usage) + "\n");
+        return true;
+    }
+    *problem = "help: no operation or command " + name;
+    const std::string nearest = NearestName(name, Names());
+    if (!nearest.empty()) *problem += " (did you mean " + nearest + "?)";
+    return false;
 }
 
 // A literal of the wanted kind, or the name of a variable of that kind.
@@ -292,8 +476,12 @@ bool Interpreter::CallOperation(const Operation& operation, const std::vector<To
         }
     }
     std::string callProblem;
+    notes_.Before(operation, arguments);
     const int32_t error = host_.Call(operation, arguments, &callProblem);
-    if (error == xop::kErrorNone) return true;
+    if (error == xop::kErrorNone) {
+        notes_.Observe(operation, arguments);
+        return true;
+    }
     const char* text = HostErrorText(error);
     *problem = name + ": host error " + std::to_string(error) +
                (text ? std::string(": ") + text : std::string()) +

@@ -33,6 +33,10 @@ class Wave {
     char* Data() const { return *handle_ + kDataOffset; }
     int32_t Modifications() const { return modifications_; }
 
+    // The host's text beside the data (empty when there is none).
+    const std::string& Note() const { return note_; }
+    void SetNote(std::string note) { note_ = std::move(note); }
+
     void SetShape(int32_t type, int32_t dimensions, const xop::HostCount* sizes);
     void MarkModified() { ++modifications_; }
 
@@ -44,6 +48,7 @@ class Wave {
     int32_t dimensions_ = 0;
     std::array<xop::HostCount, xop::kMaxDimensions> sizes_{};
     int32_t modifications_ = 0;
+    std::string note_;
 };
 
 }  // namespace zyra::zyrash

@@ -23,6 +23,18 @@ const WaveCommands::Form* WaveCommands::Find(std::string_view key) {
     return nullptr;
 }
 
+std::vector<const char*> WaveCommands::Names() {
+    std::vector<const char*> names;
+    for (const Form& form : kForms) names.push_back(form.name);
+    return names;
+}
+
+std::vector<const char*> WaveCommands::Usages() {
+    std::vector<const char*> usages;
+    for (const Form& form : kForms) usages.push_back(form.usage);
+    return usages;
+}
+
 std::string WaveCommands::Describe(const Wave& wave) {
     std::string line = wave.Name() + " type=" + std::to_string(wave.Type()) + " dims=";
     for (int32_t d = 0; d < wave.Dimensions(); ++d)

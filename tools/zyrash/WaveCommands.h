@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zyra::zyrash {
 
@@ -30,6 +31,8 @@ class WaveCommands {
 
     // The command filed under a name key; none for another name.
     static const Form* Find(std::string_view key);
+    static std::vector<const char*> Names();
+    static std::vector<const char*> Usages();
 
     // Runs a command whose arguments were read; WaveInfo prints its line to
     // output. False with the reason when it fails.

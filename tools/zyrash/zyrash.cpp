@@ -40,7 +40,20 @@ constexpr const char* kUsage =
     "A line is 'Operation arg, arg, ...' or one of\n"
     "  Variable name = number    String name = \"text\"    print name[, name...]\n"
     "  SaveWave wave, \"file.ibw\"    SavePNG wave, \"file.png\"[, layer]    WaveInfo wave\n"
-    "Comments start with //. Data folder paths read root:folder:name.\n";
+    "  Sleep seconds    Repeat n ... End    help [name]    quit (or exit)\n"
+    "Comments start with //. Data folder paths read root:folder:name.\n"
+    "At the prompt, help lists the commands and operations and help NAME shows one.\n"
+    "\n"
+    "A --dialogs FILE holds one block per dialog the module shows, in order; a line\n"
+    "'dialog [template id]' begins a block (lines before the first form one too).\n"
+    "A block holds one action a line, as a user would act, controls named by their\n"
+    "identifiers (the numbers of the dialog templates in resources/zyra.rc):\n"
+    "  set <edit> \"<text>\"      select <combo> <n> (from 1)      escape\n"
+    "  check <control>    uncheck <control>    click <control>   (1 is OK, 2 Cancel)\n"
+    "  expect <control> \"<text>\" | enabled | disabled | checked | unchecked\n"
+    "Inside quotes \\\" and \\\\ escape; lines starting with # or // are comments. An\n"
+    "action a user could not take, an expectation not met or a block that leaves its\n"
+    "dialog open is reported, and the dialog gets Cancel.\n";
 
 struct Options {
     std::vector<std::string> lines;
@@ -160,13 +173,24 @@ int64_t RemainingLines(std::FILE* file) {
 // user goes on.
 bool RunInput(Interpreter& interpreter, LineInput& input, Host& host, Progress& progress, int64_t total) {
     std::string line, problem;
-    for (int number = 1; input.Next(&line); ++number) {
+    int number = 1;
+    for (; !interpreter.Finished() && input.Next(&line, interpreter.InBlock()); ++number) {
         if (!input.Interactive()) progress.Show(number, total, host.FramesStored());
         if (interpreter.Run(line, &problem)) continue;
         Report(progress, number, problem);
         if (!input.Interactive()) return false;
     }
-    return true;
+    if (interpreter.Finish(&problem)) return true;
+    Report(progress, number - 1, problem);
+    return false;
+}
+
+void Banner(const Host& host, const std::string& module) {
+    std::printf("zyrash: module %s, %zu operations\n"
+                "help lists the commands and operations, help NAME shows one; Tab completes a name.\n"
+                "quit, exit or Ctrl-D leaves.\n",
+                module.c_str(), host.Operations().size());
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -222,14 +246,20 @@ int main(int argc, char** argv) {
 
     Interpreter interpreter(host, write);
     const auto commandLines = static_cast<int64_t>(options.lines.size());
-    for (size_t i = 0; i < options.lines.size(); ++i) {
+    for (size_t i = 0; i < options.lines.size() && !interpreter.Finished(); ++i) {
         progress.Show(static_cast<int64_t>(i + 1), commandLines, host.FramesStored());
         if (!interpreter.Run(options.lines[i], &problem)) {
             Report(progress, static_cast<int>(i + 1), problem);
             return 1;
         }
     }
-    if (options.script.empty() && !options.lines.empty()) return 0;
+    // A block the -c lines open may close in the script; without one it ends here.
+    if (interpreter.Finished()) return 0;
+    if (options.script.empty() && !options.lines.empty()) {
+        if (interpreter.Finish(&problem)) return 0;
+        Report(progress, static_cast<int>(options.lines.size()), problem);
+        return 1;
+    }
 
     std::FILE* file = stdin;
     if (!options.script.empty() && options.script != "-") {
@@ -242,6 +272,10 @@ int main(int argc, char** argv) {
         }
     }
     LineInput input(file);
+    if (input.Interactive()) {
+        LineInput::SetCompletions(interpreter.Names());
+        Banner(host, options.module);
+    }
     const int64_t total = input.Interactive() || !progress.Enabled() ? 0 : RemainingLines(file);
     const bool done = RunInput(interpreter, input, host, progress, total);
     progress.Clear();

@@ -243,7 +243,40 @@ private:
         *left = std::max(1, (COLS - cols - 2) / 2 + 1);
     }
 
+    // The lines and columns the form takes: its frame, and the hint below.
+    void Needed(int* down, int* across) const {
+        const DialogTemplate& t = model_.Template();
+        *down = std::max(1, t.height / kUnitsPerRow) + 3;
+        *across = std::max(1, t.width / kUnitsPerColumn) + 2;
+    }
+
+    bool Fits() const {
+        int down = 0, across = 0;
+        Needed(&down, &across);
+        return LINES >= down && COLS >= across;
+    }
+
+    // Instead of a form with its buttons cut off: what size it needs. Short
+    // lines, so that even a very small terminal shows them whole.
+    void DrawTooSmall() {
+        erase();
+        int down = 0, across = 0;
+        Needed(&down, &across);
+        wchar_t needs[64], has[64];
+        std::swprintf(needs, std::size(needs), L"it needs %d x %d,", across, down);
+        std::swprintf(has, std::size(has), L"this one is %d x %d.", COLS, LINES);
+        const wchar_t* text[] = {L"The terminal is too", L"small for this dialog:", needs, has,
+                                 L"Enlarge it, or press", L"Esc to cancel."};
+        for (int i = 0; i < static_cast<int>(std::size(text)); ++i) Put(i, 0, text[i], i < 2 ? A_BOLD : A_NORMAL);
+        curs_set(0);
+        refresh();
+    }
+
     void Draw() {
+        if (!Fits()) {
+            DrawTooSmall();
+            return;
+        }
         erase();
         const DialogTemplate& t = model_.Template();
         int top = 0, left = 0;
@@ -470,6 +503,18 @@ private:
     }
 
     void Key(wint_t key, bool function) {
+        // Nothing the user cannot see may be pressed: only Escape acts, and
+        // a new size is drawn.
+        if (!Fits()) {
+            if (!function && (key == 27 || key == 3)) {
+                model_.UserEscape(events_);
+            } else if ((function && key == KEY_RESIZE) || (!function && key == 12)) {
+                clearok(curscr, TRUE);
+            } else {
+                beep();
+            }
+            return;
+        }
         const Control* focused = Focused();
         const Kind kind = focused ? focused->source->kind : Kind::Text;
         const int id = focused ? focused->source->id : 0;
