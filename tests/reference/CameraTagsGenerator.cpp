@@ -2,8 +2,9 @@
 // family's tag rows and the words of docs/cameras/andor-tags.words, or with
 // --check fails when the checked-in table differs. Only the rows' text is
 // read: the expression forms say how each tag reads and writes its value.
+// Either way the guide must give every family of the catalogue its row.
 //
-//   camera_tags_generator [--check] WORDS TABLE
+//   camera_tags_generator [--check] WORDS TABLE GUIDE
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "backends/andor/AndorSettings.h"
+#include "session/FamilyCatalogue.h"
 
 namespace {
 
@@ -71,14 +73,39 @@ constexpr Suffix kSuffixes[] = {
 
 }  // namespace
 
+std::string Narrow(const wchar_t* text) {
+    std::string out;
+    for (; *text; ++text) out += static_cast<char>(*text);
+    return out;
+}
+
+// Every family's report name starts a row of the guide's family table.
+bool GuideCoversCatalogue(const std::string& guidePath) {
+    std::ifstream in(guidePath, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    bool covered = true;
+    for (int position = 0; position < zyra::kCameraFamilyCount; ++position) {
+        const zyra::CameraFamily* family = zyra::CameraFamilyAt(position);
+        const std::string name = Narrow(family->reportName);
+        if (text.str().find("\n| " + name + " ") == std::string::npos) {
+            std::fprintf(stderr, "%s: no row for the family \"%s\" (catalogue position %d)\n", guidePath.c_str(),
+                         name.c_str(), position);
+            covered = false;
+        }
+    }
+    return covered;
+}
+
 int main(int argc, char** argv) {
-    const bool check = argc == 4 && std::string(argv[1]) == "--check";
-    if (argc != 3 && !check) {
-        std::fprintf(stderr, "usage: %s [--check] WORDS TABLE\n", argv[0]);
+    const bool check = argc == 5 && std::string(argv[1]) == "--check";
+    if (argc != 4 && !check) {
+        std::fprintf(stderr, "usage: %s [--check] WORDS TABLE GUIDE\n", argv[0]);
         return 2;
     }
     const std::string wordsPath = argv[check ? 2 : 1];
     const std::string tablePath = argv[check ? 3 : 2];
+    if (!GuideCoversCatalogue(argv[check ? 4 : 3])) return 1;
     std::map<std::string, std::string> words;
     std::map<std::string, int> lines;
     {
