@@ -12,7 +12,7 @@ install(TARGETS zyra LIBRARY DESTINATION ${CMAKE_INSTALL_BINDIR} RUNTIME DESTINA
 set(zyra_help_destination ${CMAKE_INSTALL_DATADIR}/zyra/help)
 file(GLOB zyra_help_pages CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/help/*.html ${CMAKE_SOURCE_DIR}/docs/help/*.css)
 install(FILES ${zyra_help_pages} ${CMAKE_SOURCE_DIR}/docs/reference/ZYRAOperations.html
-              ${CMAKE_SOURCE_DIR}/docs/reference/ZYRAOperations.txt ${ZYRA_STATES_SVG}
+              ${ZYRA_OPERATION_REFERENCE} ${ZYRA_STATES_SVG}
         DESTINATION ${zyra_help_destination})
 install(TARGETS zyra_sim_andor_full
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/zyra/simulators/andor
