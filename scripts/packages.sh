@@ -4,6 +4,7 @@ ZYRA_PACKAGES="$ZYRA_PACKAGES libxml2-utils"  # xmllint reads the settings docum
 ZYRA_PACKAGES="$ZYRA_PACKAGES libpng-dev"  # zyrash writes frames as PNG files
 ZYRA_PACKAGES="$ZYRA_PACKAGES python3-numpy python3-igor"  # an independent reader of the wave files zyrash writes
 ZYRA_PACKAGES="$ZYRA_PACKAGES libncurses-dev tmux"  # dialogs as terminal forms; the tests drive zyrash in tmux
+ZYRA_PACKAGES="$ZYRA_PACKAGES graphviz"  # the build draws the state diagram of the operation reference
 ZYRA_PACKAGES="$ZYRA_PACKAGES python3-dev pybind11-dev python3-pytest python3-venv"  # the Python host, its tests and its pip install
 # The Windows build: the 32-bit mingw-w64 compiler (posix threads), Wine to
 # run what it builds, which needs Debian's i386 architecture (wine64 for the

@@ -1,9 +1,14 @@
 #include "dialogs/HelpLauncher.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <cstring>
 #include <cwchar>
 
 #include "dialogs/ResourceContext.h"
 #include "dialogs/ResourceIds.h"
+#include "platform/FileInformation.h"
 #include "platform/MessageBox.h"
 #include "platform/Shell.h"
 #include "platform/SystemError.h"
@@ -44,6 +49,37 @@ void UrlEncode(const char* address, char* url, size_t capacity) {
         }
     }
     url[n] = 0;
+}
+
+// Where a build keeps its pages, for a machine without an installation
+// recorded: the folder ZYRA_HELP_DIR names when it is set (and then that one
+// only), else the installed tree of `cmake --install`, else the source tree
+// the module was built from. The first folder that holds the page serves.
+bool BuildHelpFolderFind(const char* page, char* folder, size_t capacity) {
+    const char* chosen = std::getenv("ZYRA_HELP_DIR");
+    const char* const folders[] = {ZYRA_HELP_INSTALLED, ZYRA_HELP_SOURCE};
+    const char* const* candidates = folders;
+    size_t count = std::size(folders);
+    if (chosen != nullptr && chosen[0] != 0) {
+        candidates = &chosen;
+        count = 1;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const size_t length = std::strlen(candidates[i]);
+        const bool separated = length > 0 && (candidates[i][length - 1] == '/' || candidates[i][length - 1] == '\\');
+        if (length + 1 + std::strlen(page) + 1 > capacity) continue;
+        std::snprintf(folder, capacity, "%s%s", candidates[i], separated ? "" : "/");
+        char path[kAddressCapacity];
+        const size_t folderLength = std::strlen(folder);
+        const size_t pageLength = std::strlen(page);
+        if (folderLength + pageLength + 1 > sizeof path) continue;
+        std::memcpy(path, folder, folderLength);
+        std::memcpy(path + folderLength, page, pageLength + 1);
+        FileAttributeData data;
+        if (FileAttributesGet(path, &data) == 0 && (data.attributes & kFileAttributeDirectory) == 0) return true;
+    }
+    folder[0] = 0;
+    return false;
 }
 
 }  // namespace
@@ -90,22 +126,30 @@ void HelpLauncher::StringAdd(uint32_t id, const wchar_t* text) {
 bool HelpLauncher::Open(uint32_t pageString, uint32_t productString) {
     wchar_t product[kStringCapacity];
     resources_.StringLoad(productString, product, kStringCapacity);
-    wchar_t path[kPathCapacity];
-    if (!resources_.InstallationPath(product, path, kPathCapacity)) {
-        wchar_t text[kStringCapacity];
-        resources_.StringLoad(IDS_HELP_NO_PATH, text, kStringCapacity);
-        MessageAdd(text);
-        return false;
-    }
-    wchar_t folder[kStringCapacity];
-    resources_.StringLoad(IDS_HELP_FOLDER, folder, kStringCapacity);
     wchar_t page[kStringCapacity];
     resources_.StringLoad(pageString, page, kStringCapacity);
-
-    // "file://" + path + separator + help folder + page, quoted for the message.
     wchar_t address[kAddressCapacity];
-    FormatWide(address, kAddressCapacity, L"\"file://%s%s%s%s\"", path, EndsWithSeparator(path) ? L"" : L"\\",
-               folder, page);
+    wchar_t path[kPathCapacity];
+    if (resources_.InstallationPath(product, path, kPathCapacity)) {
+        wchar_t folder[kStringCapacity];
+        resources_.StringLoad(IDS_HELP_FOLDER, folder, kStringCapacity);
+        // "file://" + path + separator + help folder + page, quoted for the message.
+        FormatWide(address, kAddressCapacity, L"\"file://%s%s%s%s\"", path, EndsWithSeparator(path) ? L"" : L"\\",
+                   folder, page);
+    } else {
+        char narrowPage[kStringCapacity * 4];
+        WideToAnsi(narrowPage, sizeof narrowPage, page);
+        char buildFolder[kAddressCapacity];
+        if (!BuildHelpFolderFind(narrowPage, buildFolder, sizeof buildFolder)) {
+            wchar_t text[kStringCapacity];
+            resources_.StringLoad(IDS_HELP_NO_PATH, text, kStringCapacity);
+            MessageAdd(text);
+            return false;
+        }
+        wchar_t folder[kAddressCapacity];
+        AnsiToWide(folder, kAddressCapacity, buildFolder);
+        FormatWide(address, kAddressCapacity, L"\"file://%s%s\"", folder, page);
+    }
     for (wchar_t* p = address; *p; ++p) {
         if (*p == L'\\') *p = L'/';
     }

@@ -291,6 +291,8 @@ TEST_F(Imaging, HelpWithoutAnInstallationSaysSoAndTheDialogStaysOpen) {
     const std::filesystem::path folder = TemporaryFolderMake("zyra_dialogs_help_");
     {
         const RegistrySandbox registry(folder);
+        // Nor pages of the build: the launcher looks in this folder only.
+        const EnvironmentSet pages("ZYRA_HELP_DIR", folder / "no-pages");
         EXPECT_EQ(Show("click 3\nexpect 1 enabled\nclick 2\n"), 1) << Narrow(Problem());
     }
     std::filesystem::remove_all(folder);

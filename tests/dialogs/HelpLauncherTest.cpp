@@ -72,6 +72,9 @@ protected:
     const fs::path dir_ = TestFolder();
     std::optional<RegistrySandbox> registry_;
     std::optional<EnvironmentSet> handler_{std::in_place, "ZYRA_OPEN_WITH", dir_ / "no-handler"};
+    // The build's own pages are found when nothing is installed: a folder
+    // without pages keeps them out of the tests that need none.
+    std::optional<EnvironmentSet> pages_{std::in_place, "ZYRA_HELP_DIR", dir_ / "no-pages"};
     ResourceContext resources_{nullptr};
 };
 
@@ -111,6 +114,37 @@ TEST_F(Help, WithoutAnInstallationPathTheInstallerIsNamed) {
     EXPECT_FALSE(launcher.Open(IDS_HELP_PAGE_IMAGE, IDS_HELP_PRODUCT));
     EXPECT_STREQ(launcher.Message(),
                  L"The installation path could not be found in the registry. Use the installer to install this program.");
+}
+
+// Without an installation the build's pages serve, from the folder that
+// holds the page; an installation recorded in the registry comes first.
+TEST_F(Help, WithoutAnInstallationTheBuildsPagesServe) {
+    const fs::path pages = dir_ / "pages";
+    fs::create_directories(pages);
+    std::ofstream(pages / "ZYRADialogImage.html") << "<html></html>\n";
+    fs::create_directories(dir_ / "folder" / "ZYRADialogImage.html");
+    struct Case {
+        fs::path folder;
+        std::string installation;
+        std::wstring failure;
+    };
+    const Case cases[] = {
+        {pages, "", Failed(2, pages.generic_wstring() + L"/ZYRADialogImage.html")},
+        {pages.string() + "/", "", Failed(2, pages.generic_wstring() + L"/ZYRADialogImage.html")},
+        {pages, "/opt/zyra", Failed(2, std::wstring(L"/opt/zyra/") + kPage)},
+        // A folder by the page's name is no page.
+        {dir_ / "folder", "",
+         L"The installation path could not be found in the registry. Use the installer to install this program."},
+    };
+    for (const Case& c : cases) {
+        platform::RegistryTreeDelete(platform::RegistryLocalMachine(), kInstallationKey);
+        if (!c.installation.empty()) Install(c.installation);
+        pages_.reset();
+        pages_.emplace("ZYRA_HELP_DIR", c.folder);
+        HelpLauncher launcher(resources_);
+        EXPECT_FALSE(launcher.Open(IDS_HELP_PAGE_IMAGE, IDS_HELP_PRODUCT));
+        EXPECT_EQ(launcher.Message(), c.failure) << c.folder << " " << c.installation;
+    }
 }
 
 // The address is formed from the path, one separator and the help folder.

@@ -235,7 +235,8 @@ TEST_F(Installer, PutsTheModuleTheToolsAndTheHelpPagesInTheChosenFolders) {
     EXPECT_EQ(FileContents(extensions_ / "Other.xop"), "another module");
     for (const char* tool : {"zyrareg.exe", "zyracapture.exe", "zyrastatus.exe", "Uninstall.exe"})
         EXPECT_TRUE(fs::is_regular_file(folder_ / tool)) << tool;
-    for (const char* page : {"ZYRADialogImage.html", "ZYRADialogCameraSelector.html", "ZYRAHelp.css"})
+    for (const char* page : {"ZYRADialogImage.html", "ZYRADialogCameraSelector.html", "ZYRAHelp.css",
+                             "ZYRACameraDialogAndor.html", "ZYRAOperations.html", "ZYRAOperations.txt"})
         EXPECT_TRUE(fs::is_regular_file(folder_ / kHelpFolder / page)) << page;
     // Nothing of the module's beside the tools.
     EXPECT_FALSE(fs::exists(folder_ / "ZYRA.xop"));

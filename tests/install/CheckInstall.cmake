@@ -1,0 +1,23 @@
+# Installs BUILD into a fresh PREFIX and fails naming every file of EXPECTED
+# that is missing and every file of ABSENT that is there.
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
+                RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE errors)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${errors}")
+endif()
+set(faults "")
+foreach(file ${EXPECTED})
+  if(NOT EXISTS ${PREFIX}/${file})
+    string(APPEND faults "\n  missing: ${file}")
+  endif()
+endforeach()
+foreach(file ${ABSENT})
+  if(EXISTS ${PREFIX}/${file})
+    string(APPEND faults "\n  should not be installed: ${file}")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${PREFIX})
+if(faults)
+  message(FATAL_ERROR "install layout:${faults}")
+endif()
