@@ -46,6 +46,18 @@ TEST_F(ZyrashModule, ListsTheOperationsOfItsDefaultModule) {
     EXPECT_EQ(outcome.err, "");
 }
 
+TEST_F(ZyrashModule, HelpGivesAnOperationsReferenceEntry) {
+    const Outcome outcome = Run({"-c", "help ZYRAAcquisitionGetFrames"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out.rfind("ZYRAAcquisitionGetFrames camera_handle, frames, roi,", 0), 0u) << outcome.out;
+#if !defined(_WIN32)
+    // The reference of the source tree; a Windows build finds it only installed.
+    EXPECT_NE(outcome.out.find("\nFrames. Copies frames into a wave"), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find("\n  7 STATUS_CAMERA_RUNNING: "), std::string::npos) << outcome.out;
+    EXPECT_EQ(outcome.out.find("ZYRADialogCameraSelector"), std::string::npos) << "one entry only";
+#endif
+}
+
 TEST_F(ZyrashModule, AScriptedSession) {
     const Outcome outcome = Run({},
                                 "Variable zyra, cam, status, bytes, x, y, frames, elapsed, count\n"

@@ -1,6 +1,8 @@
 #include "Help.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 
 #include "Names.h"
 
@@ -39,7 +41,33 @@ size_t EditDistance(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-std::string ReferenceText(std::string_view) {
+// The reference's plain text: the help folder a user names, the installed
+// pages, then the source tree the program was built from.
+std::string ReferenceText(std::string_view name) {
+    std::vector<std::string> places;
+    if (const char* folder = std::getenv("ZYRA_HELP_DIR"); folder != nullptr && *folder != 0) {
+        places.push_back(std::string(folder) + "/ZYRAOperations.txt");
+    }
+    places.push_back(ZYRA_REFERENCE_INSTALLED);
+    places.push_back(ZYRA_REFERENCE_SOURCE);
+    for (const std::string& place : places) {
+        std::ifstream in(place);
+        if (!in) continue;
+        // An entry starts with its template at the start of a line and runs
+        // over the indented lines after it.
+        std::string line, body;
+        bool inside = false;
+        while (std::getline(in, line)) {
+            const bool indented = !line.empty() && (line[0] == ' ' || line[0] == '\t');
+            if (inside && !indented) break;
+            if (inside) {
+                body += line.substr(2) + "\n";
+            } else if (line.size() > name.size() && line.compare(0, name.size(), name) == 0 && line[name.size()] == ' ') {
+                inside = true;
+            }
+        }
+        return body;
+    }
     return {};
 }
 

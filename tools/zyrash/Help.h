@@ -15,7 +15,8 @@ namespace zyra::zyrash {
 // reference text.
 std::string OperationHelp(const Operation& operation);
 
-// The reference's words on an operation; empty while no reference is at hand.
+// The reference's words on an operation, its entry's indented lines; empty
+// when no reference is at hand or it has no such entry.
 std::string ReferenceText(std::string_view operationName);
 
 // The name among candidates closest to a mistyped one (case aside), or ""
