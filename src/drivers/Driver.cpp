@@ -22,10 +22,6 @@ constexpr const char* kProductKey = "Software\\Morvane\\ZYRA";
 constexpr const char* kDriverKey = "Software\\Morvane\\ZYRA\\Driver";
 constexpr const char* kProductName = "ZYRA";
 constexpr const char* kDriverName = "Driver";
-// The values of the older layout that are copied, in the order they are copied.
-constexpr const char* kMigratedValues[] = {"EDT_PDV_Driver_Path", "Roper_Driver_Path", "RoperPI_Driver_Path",
-                                           "PCO_Driver_Path",     "SI_Driver_Path",    "Hamamatsu_Driver_Path",
-                                           "Andor_Driver_Path"};
 
 void KeyClose(RegistryKey& key) {
     RegistryKeyClose(key);
@@ -47,21 +43,6 @@ Driver::~Driver() {
     LibraryPathFree();
 }
 
-bool Driver::IsDriverMorvaneDemo() const { return false; }
-bool Driver::IsDriverRoperPVCAM() const { return false; }
-bool Driver::IsDriverAndor() const { return false; }
-bool Driver::IsDriverSpectralPDCI() const { return false; }
-bool Driver::IsDriverEDTPCIDV() const { return false; }
-bool Driver::IsDriverReserved8() const { return false; }
-bool Driver::IsDriverHamamatsuDCAM() const { return false; }
-bool Driver::IsDriverSciMeasure() const { return false; }
-bool Driver::IsDriverCookePCOSensicam() const { return false; }
-bool Driver::IsDriverDVC() const { return false; }
-bool Driver::IsDriverCookePCOCamera() const { return false; }
-bool Driver::IsDriverDigitalCamcorder() const { return false; }
-bool Driver::IsDriverQImaging() const { return false; }
-bool Driver::IsDriverCookePCOPixelFly() const { return false; }
-bool Driver::IsDriverReserved17() const { return false; }
 
 int Driver::CameraCountGet() { return cameraCount_; }
 
@@ -218,8 +199,8 @@ void Driver::TraceLibrarySend() {
 
 // ---------------------------------------------------------------- path-value migration
 
-bool Driver::PathValuesMigrate() {
-    bool migrated = MigrationRun();
+bool Driver::PathValuesMigrate(PathValues values) {
+    bool migrated = MigrationRun(values);
     MigrationKeysClose();
     if (!migrated) RegistryUpdateFailed();
     return migrated;
@@ -230,7 +211,7 @@ void Driver::MigrationKeysClose() {
     KeyClose(migrationMakerKey_);
 }
 
-bool Driver::MigrationRun() {
+bool Driver::MigrationRun(PathValues values) {
     MigrationKeysClose();
     migrationDisposition_ = 0;
     migrationCopied_ = false;
@@ -244,7 +225,7 @@ bool Driver::MigrationRun() {
         } else if (std::strstr(name, kProductName) == nullptr) {
             return true;
         }
-        if (MigrationFromProduct(name)) return true;
+        if (MigrationFromProduct(name, values)) return true;
     }
     return false;
 }
@@ -264,7 +245,7 @@ bool Driver::MigrationDriverKeyExists() {
 }
 
 // Looks for maker\product\<version>\Driver; the first successful copy ends it.
-bool Driver::MigrationFromProduct(const char* product) {
+bool Driver::MigrationFromProduct(const char* product, PathValues values) {
     const uint32_t rights = kKeyRead | RegistryViewFlag();
     RegistryKey productKey = nullptr;
     if (RegistryKeyOpen(migrationMakerKey_, product, rights, &productKey) != 0) return false;
@@ -275,7 +256,7 @@ bool Driver::MigrationFromProduct(const char* product) {
         if (RegistryKeyOpen(productKey, version, rights, &versionKey) != 0) continue;
         char child[kRegistryKeyNameMax + 1];
         for (uint32_t c = 0; !copied && SubkeyName(versionKey, c, child); ++c) {
-            if (std::strcmp(child, kDriverName) == 0) copied = MigrationCopy(versionKey, child);
+            if (std::strcmp(child, kDriverName) == 0) copied = MigrationCopy(versionKey, child, values);
         }
         RegistryKeyClose(versionKey);
     }
@@ -283,7 +264,7 @@ bool Driver::MigrationFromProduct(const char* product) {
     return copied;
 }
 
-bool Driver::MigrationCopy(RegistryKey version, const char* driver) {
+bool Driver::MigrationCopy(RegistryKey version, const char* driver, PathValues values) {
     const uint32_t view = RegistryViewFlag();
     RegistryKey source = nullptr;
     if (RegistryKeyOpen(version, driver, kKeyRead | view, &source) != 0) return false;
@@ -294,7 +275,7 @@ bool Driver::MigrationCopy(RegistryKey version, const char* driver) {
         return false;
     }
     migrationCopied_ = false;
-    for (const char* value : kMigratedValues) {
+    for (const char* value : values) {
         char data[kPathCapacity];
         uint32_t size = sizeof data;
         if (RegistryValueQuery(source, value, nullptr, data, &size) != 0) continue;

@@ -47,21 +47,23 @@ public:
     // Whether the library could be unloaded; callers do not use the answer.
     virtual bool Close() = 0;
 
-    virtual bool IsDriverMorvaneDemo() const;
-    virtual bool IsDriverRoperPVCAM() const;
-    virtual bool IsDriverAndor() const;
-    virtual bool IsDriverSpectralPDCI() const;
-    virtual bool IsDriverEDTPCIDV() const;
-    virtual bool IsDriverReserved8() const;
-    virtual bool IsDriverHamamatsuDCAM() const;
-    virtual bool IsDriverSciMeasure() const;
-    virtual bool IsDriverCookePCOSensicam() const;
-    virtual bool IsDriverDVC() const;
-    virtual bool IsDriverCookePCOCamera() const;
-    virtual bool IsDriverDigitalCamcorder() const;
-    virtual bool IsDriverQImaging() const;
-    virtual bool IsDriverCookePCOPixelFly() const;
-    virtual bool IsDriverReserved17() const;
+    // The family tests in the slots the host's layout gives them; each
+    // family's wrapper answers true to its own.
+    virtual bool IsDriverMorvaneDemo() const { return false; }
+    virtual bool IsDriverRoperPVCAM() const { return false; }
+    virtual bool IsDriverAndor() const { return false; }
+    virtual bool IsDriverSpectralPDCI() const { return false; }
+    virtual bool IsDriverEDTPCIDV() const { return false; }
+    virtual bool IsDriverReserved8() const { return false; }
+    virtual bool IsDriverHamamatsuDCAM() const { return false; }
+    virtual bool IsDriverSciMeasure() const { return false; }
+    virtual bool IsDriverCookePCOSensicam() const { return false; }
+    virtual bool IsDriverDVC() const { return false; }
+    virtual bool IsDriverCookePCOCamera() const { return false; }
+    virtual bool IsDriverDigitalCamcorder() const { return false; }
+    virtual bool IsDriverQImaging() const { return false; }
+    virtual bool IsDriverCookePCOPixelFly() const { return false; }
+    virtual bool IsDriverReserved17() const { return false; }
 
     virtual int CameraCountGet();
     virtual bool CameraNameGet(int index, wchar_t* buffer, int length) = 0;
@@ -86,9 +88,11 @@ protected:
     void StatusTextSet(const wchar_t* text);
     void StatusTextFormat(const wchar_t* format, ...);
 
-    // Copies path values from the older registry layout into the driver key
-    // once. False with the status text "Failed in updating the registry!".
-    bool PathValuesMigrate();
+    // Copies the path values named (those of the older registry layout, in
+    // the order given) into the driver key once. False with the status text
+    // "Failed in updating the registry!".
+    using PathValues = std::span<const char* const>;
+    bool PathValuesMigrate(PathValues values);
 
     // Forms the library path from the driver key's valueName and fileName:
     // the directory read, '\' and the file name, or the bare file name when the
@@ -149,11 +153,11 @@ private:
                          std::span<const char* const> names, platform::EntryPoint* entries);
     void EntryPointMissing(const wchar_t* format, const char* name);
 
-    bool MigrationRun();
+    bool MigrationRun(PathValues values);
     bool MigrationProductReady();
     bool MigrationDriverKeyExists();
-    bool MigrationFromProduct(const char* product);
-    bool MigrationCopy(platform::RegistryKey version, const char* driver);
+    bool MigrationFromProduct(const char* product, PathValues values);
+    bool MigrationCopy(platform::RegistryKey version, const char* driver, PathValues values);
     void MigrationKeysClose();
 };
 

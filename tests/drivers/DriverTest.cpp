@@ -9,6 +9,7 @@
 
 #include "RegistryFixture.h"
 #include "TestVendorApi.h"
+#include "backends/DriverPathValues.h"
 #include "drivers/EntryPoints.h"
 #include "platform/Seams.h"
 #include "platform/SystemError.h"
@@ -52,7 +53,7 @@ public:
 
     bool Open() override {
         if (LibraryPath() != nullptr || library_.Loaded()) Close();
-        if (migrate_ && !PathValuesMigrate()) return false;
+        if (migrate_ && !PathValuesMigrate(kDriverPathValuesMigrated)) return false;
         if (!LibraryPathFind("Test_Driver_Path", "TestVnd32.dll", access_, directory_, sizeof directory_)) return false;
         if (!LibraryLoad(library_, L"Cannot load test driver (%s)!")) return false;
         if (!EntryPointsResolve(library_, kTextEntryPointMissing, kEntryPointNames, entryPoints_)) return false;

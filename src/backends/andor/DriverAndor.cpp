@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "backends/DriverPathValues.h"
 #include "backends/andor/FamilyAndor.h"
 #include "drivers/DriverLibrary.h"
 #include "platform/Registry.h"
@@ -34,7 +35,7 @@ DriverAndor::~DriverAndor() { DriverAndor::Close(); }
 bool DriverAndor::Open() {
     if (LibraryPath() != nullptr) Close();
     cameraCount_ = 0;
-    if (!PathValuesMigrate()) return false;
+    if (!PathValuesMigrate(kDriverPathValuesMigrated)) return false;
     char directory[kPathCapacity] = {};
     if (!LibraryPathFind(kLibraryAndor.value, kLibraryAndor.file, platform::kKeyQueryValue, directory,
                          sizeof directory)) {
