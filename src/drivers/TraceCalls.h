@@ -14,26 +14,6 @@
 
 namespace zyra {
 
-struct TraceSourceName {
-    uint32_t source;
-    const char* name;
-};
-
-inline constexpr TraceSourceName kTraceSourceNames[] = {
-    {kTraceSourceLibrary, "Library"},
-    {kTraceSourceAndor, "Andor"},
-    {kTraceSourceCookePCOSensicam, "CookePCOSensicam"},
-    {kTraceSourceSpectralPDCI, "SpectralPDCI"},
-    {kTraceSourceRoperPVCAM, "RoperPVCAM"},
-    {kTraceSourceDVC, "DVC"},
-    {kTraceSourceEDTPCIDV, "EDTPCIDV"},
-    {kTraceSourceHamamatsuDCAM, "HamamatsuDCAM"},
-    {kTraceSourceCookePCOCamera, "CookePCOCamera"},
-    {kTraceSourceQImaging, "QImaging"},
-    {kTraceSourceCookePCOPixelFly, "CookePCOPixelFly"},
-    {kTraceSourceTest, "Test"},
-};
-
 // Record sizes that are not one fixed number.
 inline constexpr uint32_t kTraceSizeAny = 0;  // any size that holds the payload
 inline constexpr uint32_t kTraceNotTraced = 0xFFFFFFFF;
@@ -44,14 +24,16 @@ struct TraceCall {
     uint32_t size;     // of the record, header and reserved tail included
 };
 
-// One source's calls, in any order.
+// One source's calls, in any order, with the name the capture tool shows
+// for the source. A family not yet built has its source and no calls.
 struct TraceCallTable {
     uint32_t source;
+    const char* name;
     std::span<const TraceCall> rows;
 };
 
 inline constexpr TraceCall kTraceCallRowsLibrary[] = {{1, "Library", sizeof(TraceLibraryRecord)}};
-inline constexpr TraceCallTable kTraceCallsLibrary{kTraceSourceLibrary, kTraceCallRowsLibrary};
+inline constexpr TraceCallTable kTraceCallsLibrary{kTraceSourceLibrary, "Library", kTraceCallRowsLibrary};
 
 inline constexpr TraceCall kTraceCallRowsTest[] = {
     {1, "TestVendorInitialize", 32},
@@ -59,7 +41,7 @@ inline constexpr TraceCall kTraceCallRowsTest[] = {
     {3, "TestVendorVersion", 28},
     {4, "TestVendorShutdown", 28},
 };
-inline constexpr TraceCallTable kTraceCallsTest{kTraceSourceTest, kTraceCallRowsTest};
+inline constexpr TraceCallTable kTraceCallsTest{kTraceSourceTest, "Test", kTraceCallRowsTest};
 
 // The table's index of a call; the table's length when it has none. Constant
 // checks go by index: under the undefined-behaviour sanitizer GCC cannot
@@ -77,14 +59,6 @@ constexpr bool TraceCallKnown(const TraceCallTable& table, uint32_t call) {
 // None for a call the table lacks.
 constexpr const TraceCall* TraceCallFind(const TraceCallTable& table, uint32_t call) {
     return TraceCallKnown(table, call) ? &table.rows[TraceCallIndex(table, call)] : nullptr;
-}
-
-// None for a source that no family uses.
-constexpr const char* TraceSourceNameOf(uint32_t source) {
-    for (const TraceSourceName& entry : kTraceSourceNames) {
-        if (entry.source == source) return entry.name;
-    }
-    return nullptr;
 }
 
 // Whether every call number and every name comes once.

@@ -20,18 +20,10 @@ namespace zyra {
 
 static_assert(std::endian::native == std::endian::little, "records are written in the host's byte order");
 
+// The sources the framework itself writes; each family's wrapper has its own
+// number, given with its call table in its folder.
 enum TraceSource : uint32_t {
     kTraceSourceLibrary = 1,
-    kTraceSourceAndor = 2,
-    kTraceSourceCookePCOSensicam = 3,
-    kTraceSourceSpectralPDCI = 4,
-    kTraceSourceRoperPVCAM = 5,
-    kTraceSourceDVC = 6,
-    kTraceSourceEDTPCIDV = 7,
-    kTraceSourceHamamatsuDCAM = 8,
-    kTraceSourceCookePCOCamera = 9,
-    kTraceSourceQImaging = 11,
-    kTraceSourceCookePCOPixelFly = 12,
     // The driver tests' vendor library; no product wrapper uses it.
     kTraceSourceTest = 100,
 };

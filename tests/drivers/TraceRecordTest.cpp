@@ -234,7 +234,7 @@ TEST(TraceRecordTest, TheCaptureToolsTablesNameEachSourceAndEachCallOnce) {
     EXPECT_TRUE(std::any_of(tables.begin(), tables.end(), [](const TraceCallTable* t) { return t == &kTraceCallsAndor; }))
         << "a family's table comes with its catalogue row";
     for (const TraceCallTable* a : tables) {
-        EXPECT_NE(TraceSourceNameOf(a->source), nullptr) << a->source;
+        EXPECT_NE(a->name, nullptr) << a->source;
         for (const TraceCallTable* b : tables) EXPECT_TRUE(a == b || a->source != b->source) << a->source;
         for (const TraceCall& x : a->rows) {
             for (const TraceCall& y : a->rows) {

@@ -28,11 +28,17 @@ const CallTables& Tables() {
     return tables;
 }
 
-const TraceCall* CallFind(uint32_t source, uint32_t call) {
+// None for a source no table gives.
+const TraceCallTable* TableOf(uint32_t source) {
     for (const TraceCallTable* table : CaptureCallTables()) {
-        if (table->source == source) return TraceCallFind(*table, call);
+        if (table->source == source) return table;
     }
     return nullptr;
+}
+
+const TraceCall* CallFind(uint32_t source, uint32_t call) {
+    const TraceCallTable* table = TableOf(source);
+    return table != nullptr ? TraceCallFind(*table, call) : nullptr;
 }
 
 void Append(std::string& line, const char* format, ...) {
@@ -52,10 +58,10 @@ std::string SystemTimeText(const TraceSystemTime& time) {
 }
 
 std::string SourceText(uint32_t source) {
-    const char* name = TraceSourceNameOf(source);
+    const TraceCallTable* table = TableOf(source);
     std::string text;
-    if (name != nullptr) {
-        text = name;
+    if (table != nullptr) {
+        text = table->name;
     } else {
         Append(text, "source%u", source);
     }

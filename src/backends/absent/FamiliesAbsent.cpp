@@ -5,6 +5,7 @@
 // them. A family's folder replaces its row here when its back-end arrives.
 #include "backends/absent/DriverFamilyAbsent.h"
 #include "camera/CameraFamily.h"
+#include "drivers/TraceCalls.h"
 #include "platform/Registry.h"
 
 namespace zyra {
@@ -63,13 +64,27 @@ constexpr ControllerDefaults kSpectralDefaults = {L"c:\\program files\\SI Image\
                                                 L"c:\\program files\\SI Image\\600-206.set",
                                                 L"c:\\program files\\SI Image\\SI850.str", 19200};
 
+// The trace sources the families' wrappers will number their records with:
+// the capture tool names them already.
+constexpr TraceCallTable kTraceCookePCOSensicam{3, "CookePCOSensicam", {}};
+constexpr TraceCallTable kTraceSpectralPDCI{4, "SpectralPDCI", {}};
+constexpr TraceCallTable kTraceRoperPVCAM{5, "RoperPVCAM", {}};
+constexpr TraceCallTable kTraceDVC{6, "DVC", {}};
+constexpr TraceCallTable kTraceEDTPCIDV{7, "EDTPCIDV", {}};
+constexpr TraceCallTable kTraceHamamatsuDCAM{8, "HamamatsuDCAM", {}};
+constexpr TraceCallTable kTraceCookePCOCamera{9, "CookePCOCamera", {}};
+constexpr TraceCallTable kTraceQImaging{11, "QImaging", {}};
+constexpr TraceCallTable kTraceCookePCOPixelFly{12, "CookePCOPixelFly", {}};
+
 constexpr CameraFamily Row(int position, const wchar_t* reportName, const wchar_t* key, int vendor, int matchesIndex,
                            bool (Driver::*isFamily)() const, Driver* (*createPlain)(const ModuleResources*),
-                           const DocumentElement* elements, size_t elementCount, int openStringRank) {
+                           const DocumentElement* elements, size_t elementCount, int openStringRank,
+                           const TraceCallTable* traceCalls = nullptr) {
     CameraFamily row{position, reportName, key, vendor, matchesIndex, isFamily, createPlain, nullptr, nullptr, nullptr};
     row.elements = elements;
     row.elementCount = elementCount;
     row.openStringRank = openStringRank;
+    row.traceCalls = traceCalls;
     return row;
 }
 
@@ -78,34 +93,34 @@ constexpr CameraFamily Row(int position, const wchar_t* reportName, const wchar_
 extern const CameraFamily kFamilyAVT = Row(1, L"AVT", nullptr, -1, -1, nullptr, nullptr, nullptr, 0, -1);
 extern const CameraFamily kFamilyCookePCOSensicam =
     Row(2, L"PCO Sensicam", L"CookePCOSensicam", 2, 2, &Driver::IsDriverCookePCOSensicam,
-        WithLibrary<kLibraryCookePCOSensicam>, kByCameraId, 1, 1);
+        WithLibrary<kLibraryCookePCOSensicam>, kByCameraId, 1, 1, &kTraceCookePCOSensicam);
 extern const CameraFamily kFamilyCookePCOCamera =
     Row(3, L"PCO Dot Camera", L"CookePCOCamera", 9, 3, &Driver::IsDriverCookePCOCamera,
-        WithLibrary<kLibraryCookePCOCamera>, kByCameraId, 1, 2);
+        WithLibrary<kLibraryCookePCOCamera>, kByCameraId, 1, 2, &kTraceCookePCOCamera);
 extern const CameraFamily kFamilyCookePCOPixelFly =
     Row(4, L"PCO PixelFly Camera", L"CookePCOPixelFly", 11, 13, &Driver::IsDriverCookePCOPixelFly,
-        WithLibrary<kLibraryCookePCOPixelFly>, kByCameraId, 1, 3);
+        WithLibrary<kLibraryCookePCOPixelFly>, kByCameraId, 1, 3, &kTraceCookePCOPixelFly);
 extern const CameraFamily kFamilyDigitalCamcorder = Row(5, L"Digital camcorder", nullptr, -1, -1,
                                                         &Driver::IsDriverDigitalCamcorder, Camcorder, kCamcorder, 1, -1);
 extern const CameraFamily kFamilyDVC = Row(6, L"DVC Company", L"DVCCompany", 3, 5, &Driver::IsDriverDVC,
-                                           WithLibrary<kLibraryDVC>, kByCameraId, 1, 4);
+                                           WithLibrary<kLibraryDVC>, kByCameraId, 1, 4, &kTraceDVC);
 extern const CameraFamily kFamilyHamamatsuDCAM =
     Row(7, L"Hamamatsu", L"HamamatsuDCAM", 4, 7, &Driver::IsDriverHamamatsuDCAM,
-        WithLibrary<kLibraryHamamatsuDCAM>, kByCameraId, 1, 5);
+        WithLibrary<kLibraryHamamatsuDCAM>, kByCameraId, 1, 5, &kTraceHamamatsuDCAM);
 extern const CameraFamily kFamilyJenoptik = Row(8, L"Jenoptik", nullptr, -1, -1, nullptr, nullptr, kJenoptik, 1, -1);
 extern const CameraFamily kFamilyQImaging = Row(9, L"QImaging", L"QImagingQCam", 5, 12, &Driver::IsDriverQImaging,
-                                                WithLibrary<kLibraryQImaging>, kByCameraId, 1, 9);
+                                                WithLibrary<kLibraryQImaging>, kByCameraId, 1, 9, &kTraceQImaging);
 extern const CameraFamily kFamilyRoperPVCAM =
     Row(10, L"Photometrics", L"RoperScientificIncPVCAM", 6, 9, &Driver::IsDriverRoperPVCAM,
-        WithLibrary<kLibraryRoperPVCAM>, kPhotometrics, 2, 0);
+        WithLibrary<kLibraryRoperPVCAM>, kPhotometrics, 2, 0, &kTraceRoperPVCAM);
 // The Little Joe runs on the EDT grabber and loads its library.
 extern const CameraFamily kFamilySciMeasure =
     Row(11, L"SciMeasure", L"SciMeasure/RedShirtImaging", 7, 10, &Driver::IsDriverSciMeasure,
-        WithLibrary<kLibraryEDTPCIDV>, kSciMeasure, 1, 8);
+        WithLibrary<kLibraryEDTPCIDV>, kSciMeasure, 1, 8, &kTraceEDTPCIDV);
 extern const CameraFamily kFamilySpectralPDCI = [] {
     CameraFamily row = Row(12, L"Spectral Instruments", L"SpectralInstrumentsPDCI", 8, 11,
                            &Driver::IsDriverSpectralPDCI, WithLibrary<kLibrarySpectralPDCI, kExplicitRights>,
-                           kSpectral, 2, 10);
+                           kSpectral, 2, 10, &kTraceSpectralPDCI);
     row.openStringRule = OpenStringRule::ControllerFiles;
     row.controllerDefaults = &kSpectralDefaults;
     return row;

@@ -8,8 +8,9 @@
 
 namespace zyra {
 
+inline constexpr uint32_t kTraceSourceAndor = 2;
 inline constexpr TraceCall kTraceCallRowsAndor[] = {ZYRA_ANDOR_ENTRY_POINTS(ZYRA_ENTRY_POINT_TRACE_CALL)};
-inline constexpr TraceCallTable kTraceCallsAndor{kTraceSourceAndor, kTraceCallRowsAndor};
+inline constexpr TraceCallTable kTraceCallsAndor{kTraceSourceAndor, "Andor", kTraceCallRowsAndor};
 static_assert(TraceCallsUnique(kTraceCallsAndor), "each Andor entry point and call number once");
 
 }  // namespace zyra
