@@ -31,7 +31,7 @@ Status DialogCamera::Command(int control, bool* close) {
             if (position > 0 && session_.CameraName(position - 1, name, Session::kNameCapacity) != STATUS_NO_ERROR) {
                 name[0] = 0;
             }
-            session_.SelectedCameraSet(name);
+            session_.ChosenCameraSet(name);
             chosen_ = name[0] != 0;
             ComboReset(IDC_CAMERA_LIST);
             *close = true;

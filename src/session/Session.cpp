@@ -255,7 +255,7 @@ Status Session::CameraSelect(int* canceled, Camera** camera) {
     }
     if (closing != SessionDialogs::kControlOk) return Finish(STATUS_NO_ERROR);
     *canceled = 0;
-    return CameraOpenFromString(selectedCamera_, camera);
+    return CameraOpenFromString(chosenCamera_, camera);
 }
 
 Status Session::ControllerSelect() {
@@ -267,7 +267,7 @@ Status Session::ControllerSelect() {
     return STATUS_NO_ERROR;
 }
 
-void Session::SelectedCameraSet(const wchar_t* name) { CopyWide(selectedCamera_, kPathCapacity, name ? name : L""); }
+void Session::ChosenCameraSet(const wchar_t* name) { CopyWide(chosenCamera_, kPathCapacity, name ? name : L""); }
 
 void Session::ControllerDefaultsSet(const wchar_t* bin, const wchar_t* set, const wchar_t* str, int baudRate) {
     CopyWide(controller_.binFile, kPathCapacity, bin ? bin : L"");

@@ -111,8 +111,8 @@ public:
     // Discards every camera opened after the first `held` ones except keep.
     void CamerasDiscardAfter(size_t held, const Camera* keep);
 
-    const wchar_t* SelectedCamera() const { return selectedCamera_; }
-    void SelectedCameraSet(const wchar_t* name);
+    const wchar_t* ChosenCamera() const { return chosenCamera_; }
+    void ChosenCameraSet(const wchar_t* name);
 
     // Starts as the family rows give it.
     const ControllerSelection& ControllerDefaults() const { return controller_; }
@@ -178,7 +178,7 @@ private:
     int familyCount_ = kFamilyCount;
     NameNode* names_ = nullptr;
     int nameCount_ = 0;
-    wchar_t selectedCamera_[kPathCapacity] = {};
+    wchar_t chosenCamera_[kPathCapacity] = {};
     ControllerSelection controller_ = {};
     CatalogueEntry catalogue_[kFamilyCount];
     int testThreaded_ = 0;

@@ -13,7 +13,7 @@ public:
     static constexpr int kControlCancel = 2;
 
     // The camera selector over session. 0 with the control that closed it
-    // (OK after the chosen name was stored with Session::SelectedCameraSet),
+    // (OK after the chosen name was stored with Session::ChosenCameraSet),
     // or the system's error number when the dialog cannot be shown.
     virtual uint32_t CameraSelectorRun(Session& session, int* closingControl) = 0;
     // The hardware selection of the family driven through controller files:

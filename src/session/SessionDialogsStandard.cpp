@@ -17,7 +17,7 @@ uint32_t SessionDialogsStandard::CameraSelectorRun(Session& session, int* closin
     DialogCamera dialog(session, resources);
     int closing = kControlCancel;
     // Whatever an earlier selection left must not be opened now.
-    session.SelectedCameraSet(L"");
+    session.ChosenCameraSet(L"");
     if (const uint32_t error = dialog.Run(&closing); error != 0) return error;
     if (closing == kControlOk && !dialog.Chosen()) closing = kControlCancel;
     *closingControl = closing;

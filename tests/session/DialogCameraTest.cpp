@@ -82,7 +82,7 @@ TEST_F(Selector, OkOpensTheSelectedCamera) {
     EXPECT_EQ(canceled, 0);
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->State(), CAMERA_OPEN);
-    EXPECT_STREQ(session_->SelectedCamera(), kDemo);
+    EXPECT_STREQ(session_->ChosenCamera(), kDemo);
 }
 
 TEST_F(Selector, CancelAndDetailsOpenNothing) {

@@ -94,7 +94,7 @@ public:
         if (error != 0) return error;
         int count = 0;
         session.CameraCount(&count);
-        if (closing == kControlOk) session.SelectedCameraSet(choice.c_str());
+        if (closing == kControlOk) session.ChosenCameraSet(choice.c_str());
         *closingControl = closing;
         return 0;
     }

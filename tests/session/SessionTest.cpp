@@ -204,7 +204,7 @@ TEST_F(SessionOpen, SelectorCancelAndConfirm) {
     EXPECT_EQ(session_->CameraSelect(&canceled, &camera), STATUS_NO_ERROR);
     EXPECT_EQ(canceled, 0);
     ASSERT_NE(camera, nullptr);
-    EXPECT_STREQ(session_->SelectedCamera(), L"MorvaneCorporationDemonstration");
+    EXPECT_STREQ(session_->ChosenCamera(), L"MorvaneCorporationDemonstration");
 
     // Confirmed, but the camera cannot be opened twice.
     EXPECT_EQ(session_->CameraSelect(&canceled, &camera), STATUS_ALREADY_OPEN);
