@@ -122,14 +122,10 @@ bool FileWriter::Create(const char* path) {
         const int fd = static_cast<int>(descriptor_);
         // Only a privileged writer can give the file back to another owner;
         // anyone else's file stays theirs by the write check above.
-        if ((old.st_uid != geteuid() || old.st_gid != getegid()) && fchown(fd, old.st_uid, old.st_gid) != 0 &&
-            errno != EPERM) {
-            const int error = errno;
-            Abort();
-            errno = error;
-            return Fail();
-        }
-        if (fchmod(fd, old.st_mode & 07777) != 0) {
+        const bool owned = (old.st_uid == geteuid() && old.st_gid == getegid()) ||
+                           fchown(fd, old.st_uid, old.st_gid) == 0 || errno == EPERM;
+        if (!owned || fchmod(fd, old.st_mode & 07777) != 0) {
+            // The reason, not what removing the temporary file left in errno.
             const int error = errno;
             Abort();
             errno = error;
