@@ -88,3 +88,40 @@ ${entries}};
 }  // namespace zyra
 ")
 endfunction()
+
+# A simulated vendor library under the vendor's file name (zyra_sim_<name>_full),
+# and, with MISSING <definition>, a build of it compiled with that definition
+# (which leaves an entry point out) in a folder of its own beside it
+# (zyra_sim_<name>_missing), so both can stand side by side.
+function(zyra_simulated_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "FILE;MISSING" "SOURCES")
+  set(variants full)
+  if(arg_MISSING)
+    list(APPEND variants missing)
+  endif()
+  foreach(variant ${variants})
+    set(target zyra_sim_${name}_${variant})
+    add_library(${target} SHARED ${arg_SOURCES})
+    zyra_target(${target})
+    target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    # Only the vendor names and the control names leave the library; the
+    # common simulator parts and the platform layer they use stay inside.
+    target_link_libraries(${target} PRIVATE zyra_sim_common)
+    target_link_options(${target} PRIVATE -Wl,--exclude-libs,ALL)
+    if(WIN32)
+      # The vendor's library exports its stdcall entry points by their bare
+      # names, which GetProcAddress is asked for; no "@bytes" suffix.
+      target_link_options(${target} PRIVATE -Wl,--kill-at)
+    endif()
+    set_target_properties(${target} PROPERTIES
+      OUTPUT_NAME "${arg_FILE}" PREFIX "" SUFFIX ".dll"
+      CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  endforeach()
+  if(arg_MISSING)
+    set_target_properties(zyra_sim_${name}_missing PROPERTIES
+      LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/missing
+      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/missing
+      ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/missing)
+    target_compile_definitions(zyra_sim_${name}_missing PRIVATE ${arg_MISSING})
+  endif()
+endfunction()

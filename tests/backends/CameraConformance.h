@@ -64,6 +64,8 @@ struct ConformanceDefaults {
     static constexpr Status kUnknownTagRead = STATUS_INVALID_FORMAT;
     static constexpr Status kUnknownTagWrite = STATUS_INVALID_PARAMETER;
     static constexpr Status kListOverflow = STATUS_BUFFER_TOO_SMALL;
+    // What CameraGetName answers for kCameraString; none: the row's key.
+    static constexpr const wchar_t* kCameraName = nullptr;
     // Settings that give the lists entries (tracks, modes), on an open camera.
     void ListsFill(Camera&) {}
 
@@ -179,8 +181,9 @@ protected:
             int available = 0;
             const Status status = camera.AcquisitionFramesAvailable(&available);
             ASSERT_EQ(status, STATUS_NO_ERROR) << StatusText(camera, status);
-            ASSERT_NE(camera.ReadoutGet(), nullptr);
-            if (camera.ReadoutGet()->Produced() >= static_cast<uint64_t>(frames)) return;
+            // A camera without readout objects counts its frames in the poll's answer.
+            const Readout* readout = camera.ReadoutGet();
+            if (readout != nullptr ? readout->Produced() >= static_cast<uint64_t>(frames) : available >= frames) return;
             this->ClockAdvance(kStepMilliseconds);
         }
     }
@@ -436,7 +439,7 @@ TYPED_TEST_P(CameraConformance, TheCameraAnswersWithItsFamilyRow) {
     ASSERT_NE(camera, nullptr);
     wchar_t name[Session::kNameCapacity] = {};
     camera->CameraGetName(name, Session::kNameCapacity);
-    EXPECT_EQ(std::wstring(name), std::wstring(this->Row().key));
+    EXPECT_EQ(std::wstring(name), std::wstring(TypeParam::kCameraName != nullptr ? TypeParam::kCameraName : this->Row().key));
     for (int vendor = -1; vendor <= 16; ++vendor) {
         EXPECT_EQ(camera->CameraIsVendor(vendor), vendor == this->Row().vendor) << "vendor " << vendor;
     }

@@ -63,6 +63,16 @@ std::wstring Report(const Session& session) {
     return text;
 }
 
+// The report without the reasons the system's loader adds after a family's
+// load-failure text ("... (file)! <reason>"), which differ between systems.
+std::wstring WithoutLoaderReasons(std::wstring report) {
+    for (size_t at = report.find(L")! "); at != std::wstring::npos; at = report.find(L")! ", at)) {
+        const size_t end = report.find(L"\r\n", at);
+        report.erase(at + 2, end - (at + 2));
+    }
+    return report;
+}
+
 using SessionCatalogue = SessionFixture;
 
 TEST_F(SessionCatalogue, OnlyTheDemonstrationCameraWithoutVendorLibraries) {
@@ -86,7 +96,7 @@ TEST_F(SessionCatalogue, OnlyTheDemonstrationCameraWithoutVendorLibraries) {
         EXPECT_EQ(session_->Catalogue(position).available, 0) << position;
     }
     expected += kDemoBlock;
-    EXPECT_EQ(Report(*session_), expected);
+    EXPECT_EQ(WithoutLoaderReasons(Report(*session_)), expected);
     EXPECT_EQ(session_->Catalogue(kMorvane).available, 1);
     EXPECT_TRUE(boxes_.empty());
     // A probe leaves no wrapper behind.

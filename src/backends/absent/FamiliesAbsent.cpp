@@ -27,9 +27,6 @@ constexpr DriverLibrary kLibraryEDTPCIDV{"EDT_PDV_Driver_Path", "pdvlib.dll", "p
                                                 L"Cannot load EDT driver (%s)!", false};
 constexpr DriverLibrary kLibrarySpectralPDCI{"SI_Driver_Path", "SpecInst.dll", "SpecInst_64.dll",
                                                     L"Cannot load Spectral Instruments driver (%s)!", true};
-constexpr DriverLibrary kLibraryCookePCOSensicam{"CookePCO_Sensicam_Driver_Path", "senntcam.dll",
-                                                        "senntcam.dll", L"Cannot load PCO Sensicam driver (%s)!",
-                                                        false};
 constexpr DriverLibrary kLibraryCookePCOCamera{"CookePCO_Camera_Driver_Path", "SC2_Cam.dll", "SC2_Cam.dll",
                                                       L"Cannot load PCO Sensicam driver (%s)!", false};
 constexpr DriverLibrary kLibraryCookePCOPixelFly{"CookePCO_PixelFly_Driver_Path", "PCCAM.dll", "PCCAM.dll",
@@ -66,7 +63,6 @@ constexpr ControllerDefaults kSpectralDefaults = {L"c:\\program files\\SI Image\
 
 // The trace sources the families' wrappers will number their records with:
 // the capture tool names them already.
-constexpr TraceCallTable kTraceCookePCOSensicam{3, "CookePCOSensicam", {}};
 constexpr TraceCallTable kTraceSpectralPDCI{4, "SpectralPDCI", {}};
 constexpr TraceCallTable kTraceRoperPVCAM{5, "RoperPVCAM", {}};
 constexpr TraceCallTable kTraceDVC{6, "DVC", {}};
@@ -91,9 +87,6 @@ constexpr CameraFamily Row(int position, const wchar_t* reportName, const wchar_
 }  // namespace
 
 extern const CameraFamily kFamilyAVT = Row(1, L"AVT", nullptr, -1, -1, nullptr, nullptr, nullptr, 0, -1);
-extern const CameraFamily kFamilyCookePCOSensicam =
-    Row(2, L"PCO Sensicam", L"CookePCOSensicam", 2, 2, &Driver::IsDriverCookePCOSensicam,
-        WithLibrary<kLibraryCookePCOSensicam>, kByCameraId, 1, 1, &kTraceCookePCOSensicam);
 extern const CameraFamily kFamilyCookePCOCamera =
     Row(3, L"PCO Dot Camera", L"CookePCOCamera", 9, 3, &Driver::IsDriverCookePCOCamera,
         WithLibrary<kLibraryCookePCOCamera>, kByCameraId, 1, 2, &kTraceCookePCOCamera);
