@@ -29,8 +29,6 @@ constexpr DriverLibrary kLibrarySpectralPDCI{"SI_Driver_Path", "SpecInst.dll", "
                                                     L"Cannot load Spectral Instruments driver (%s)!", true};
 constexpr DriverLibrary kLibraryCookePCOCamera{"CookePCO_Camera_Driver_Path", "SC2_Cam.dll", "SC2_Cam.dll",
                                                       L"Cannot load PCO Sensicam driver (%s)!", false};
-constexpr DriverLibrary kLibraryCookePCOPixelFly{"CookePCO_PixelFly_Driver_Path", "PCCAM.dll", "PCCAM.dll",
-                                                        L"Cannot load Cooke/PCO PixelFly driver (%s)!", true};
 
 // The wrappers that open the driver key with explicit rights.
 constexpr uint32_t kExplicitRights = platform::kKeyQueryValue;
@@ -70,7 +68,6 @@ constexpr TraceCallTable kTraceEDTPCIDV{7, "EDTPCIDV", {}};
 constexpr TraceCallTable kTraceHamamatsuDCAM{8, "HamamatsuDCAM", {}};
 constexpr TraceCallTable kTraceCookePCOCamera{9, "CookePCOCamera", {}};
 constexpr TraceCallTable kTraceQImaging{11, "QImaging", {}};
-constexpr TraceCallTable kTraceCookePCOPixelFly{12, "CookePCOPixelFly", {}};
 
 constexpr CameraFamily Row(int position, const wchar_t* reportName, const wchar_t* key, int vendor, int matchesIndex,
                            bool (Driver::*isFamily)() const, Driver* (*createPlain)(const ModuleResources*),
@@ -90,9 +87,6 @@ extern const CameraFamily kFamilyAVT = Row(1, L"AVT", nullptr, -1, -1, nullptr, 
 extern const CameraFamily kFamilyCookePCOCamera =
     Row(3, L"PCO Dot Camera", L"CookePCOCamera", 9, 3, &Driver::IsDriverCookePCOCamera,
         WithLibrary<kLibraryCookePCOCamera>, kByCameraId, 1, 2, &kTraceCookePCOCamera);
-extern const CameraFamily kFamilyCookePCOPixelFly =
-    Row(4, L"PCO PixelFly Camera", L"CookePCOPixelFly", 11, 13, &Driver::IsDriverCookePCOPixelFly,
-        WithLibrary<kLibraryCookePCOPixelFly>, kByCameraId, 1, 3, &kTraceCookePCOPixelFly);
 extern const CameraFamily kFamilyDigitalCamcorder = Row(5, L"Digital camcorder", nullptr, -1, -1,
                                                         &Driver::IsDriverDigitalCamcorder, Camcorder, kCamcorder, 1, -1);
 extern const CameraFamily kFamilyDVC = Row(6, L"DVC Company", L"DVCCompany", 3, 5, &Driver::IsDriverDVC,
