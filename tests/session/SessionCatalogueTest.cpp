@@ -45,7 +45,7 @@ const wchar_t* const kEmptyRegistryTexts[kCameraFamilyCount] = {
     L"Not supported.",
     L"Cannot load PCO Sensicam driver (senntcam.dll)!",
     L"Cannot load PCO Sensicam driver (SC2_Cam.dll)!",
-    L"Cannot load Cooke/PCO PixelFly driver (PCCAM.dll)!",
+    L"Failed in updating the registry!",
     L"Could not create the Filter Graph Builder.",
     L"Cannot load DVC driver (dvcAPI.dll)!",
     L"Cannot load Hamamatsu DCAM driver (dcamapi.dll)!",

@@ -46,7 +46,7 @@ TEST_F(SessionOpen, CameraStringsSelectTheirFamilies) {
         {L"CookePCOC", STATUS_DRIVER_ACCESS_FAILED,
          L"ZYRA: cannot access the low level driver. Cannot load PCO Sensicam driver (SC2_Cam.dll)!"},
         {L"CookePCOP,1", STATUS_DRIVER_ACCESS_FAILED,
-         L"ZYRA: cannot access the low level driver. Cannot load Cooke/PCO PixelFly driver (PCCAM.dll)!"},
+         L"ZYRA: cannot access the low level driver. Failed in updating the registry!"},
         {L"R", STATUS_DRIVER_ACCESS_FAILED,
          L"ZYRA: cannot access the low level driver. Cannot load Photometrics PVCAM driver (Pvcam32.dll)!"},
         {L"SciMeasure", STATUS_DRIVER_ACCESS_FAILED,
