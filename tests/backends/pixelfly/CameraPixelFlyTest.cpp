@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "PixelFlyFixture.h"
+#include "backends/CaptureRecords.h"
 #include "backends/pixelfly/CameraCookePCOPixelFly.h"
 #include "backends/pixelfly/DriverCookePCOPixelFly.h"
+#include "backends/pixelfly/DriverCookePCOPixelFlyDebug.h"
 #include "core/GuardedBuffer.h"
 #include "core/ModuleResources.h"
 
@@ -360,6 +362,48 @@ TEST_F(PixelFlyCameraTest, DocumentRestoresModeExposureAndDoubleShutter) {
     ASSERT_EQ(camera_->SettingsGet(&document), STATUS_NO_ERROR);
     EXPECT_EQ(std::wstring(document).find(L"DoubleShutter"), std::wstring::npos);
     GuardedBuffer::Release(document);
+}
+
+}  // namespace
+}  // namespace zyra::test
+
+namespace zyra::test {
+namespace {
+
+// Every record has the size its table gives; GETBOARDPAR's carries the block.
+TEST_F(PixelFlyFixture, TracedCallsCarryTheirSizesAndTheBoardBlock) {
+    CaptureRecords capture;
+    ASSERT_TRUE(capture.Start());
+    ModuleResources resources;
+    DriverCookePCOPixelFlyDebug driver(&resources);
+    ASSERT_TRUE(driver.Open());
+    pixelfly_handle handle = 0;
+    ASSERT_EQ(driver.INITBOARD(0, &handle), 0);
+    unsigned char block[PIXELFLY_BOARD_BLOCK_SIZE] = {};
+    ASSERT_EQ(driver.GETBOARDPAR(handle, block, sizeof block), 0);
+    ASSERT_EQ(driver.SETMODE(handle, 49, 0, 10, 0, 0, 0, 0, 12, 0), 0);
+    pixelfly_i32 w = 0, h = 0, iw = 0, ih = 0, bits = 0;
+    ASSERT_EQ(driver.GETSIZES(handle, &w, &h, &iw, &ih, &bits), 0);
+    pixelfly_i32 buffer = -1, size = 1000;
+    ASSERT_EQ(driver.ALLOCATE_BUFFER(handle, &buffer, &size), 0);
+    pixelfly_address address = 0;
+    ASSERT_EQ(driver.MAP_BUFFER(handle, buffer, 1000, 0, &address), 0);
+    driver.CLOSEBOARD(handle);
+
+    // Open counts one board (INITBOARD, CLOSEBOARD, then the second board's
+    // refused INITBOARD and its CLOSEBOARD), the library record, then ours.
+    const std::vector<CaptureRecords::Record> records = capture.WaitFor(12);
+    ASSERT_EQ(records.size(), 12u);
+    EXPECT_EQ(records[4].source, 1u);
+    const uint32_t expected[][2] = {{1, 40}, {4, 40 + PIXELFLY_BOARD_BLOCK_SIZE}, {5, 72}, {9, 56},
+                                    {14, 48}, {17, 56}, {2, 40}};
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(records[5 + i].source, kTraceSourcePixelFly);
+        EXPECT_EQ(records[5 + i].call, expected[i][0]);
+        EXPECT_EQ(records[5 + i].size, expected[i][1]);
+    }
+    EXPECT_EQ(std::memcmp(records[6].bytes.data() + 40, block, sizeof block), 0);
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "SensicamFixture.h"
+#include "backends/CaptureRecords.h"
 #include "backends/sensicam/CameraCookePCOSensicam.h"
 #include "backends/sensicam/DriverCookePCOSensicam.h"
+#include "backends/sensicam/DriverCookePCOSensicamDebug.h"
 #include "core/GuardedBuffer.h"
 #include "core/ModuleResources.h"
 #include "session/Session.h"
@@ -419,6 +421,53 @@ TEST_F(SensicamCameraTest, DocumentRestoresEverySetting) {
     ASSERT_EQ(restored->SettingsGet(&again), STATUS_NO_ERROR);
     EXPECT_EQ(std::wstring(again), saved);
     GuardedBuffer::Release(again);
+}
+
+}  // namespace
+}  // namespace zyra::test
+
+namespace zyra::test {
+namespace {
+
+// SET_COC's record carries its eight arguments, the table's length and room,
+// then the table text; a table longer than the room is refused before the library.
+TEST_F(SensicamFixture, TracedCallsCarryTheirNumbersAndSetCocItsTable) {
+    CaptureRecords capture;
+    ASSERT_TRUE(capture.Start());
+    ModuleResources resources;
+    DriverCookePCOSensicamDebug driver(&resources);
+    ASSERT_TRUE(driver.Open());
+    ASSERT_EQ(driver.SET_BOARD(0), 0);
+    ASSERT_EQ(driver.SET_INIT(1), 0);
+    const char table[] = "2,50,-1,-1,pt-12";
+    ASSERT_EQ(driver.SET_COC(0, 0, 1, 40, 1, 32, 1, 1, table), 0);
+    const std::string tooLong(521, '1');
+    const size_t calls = sim_.CallCount();
+    EXPECT_EQ(driver.SET_COC(0, 0, 1, 40, 1, 32, 1, 1, tooLong.c_str()), SENSICAM_BUFFER_ERROR);
+    EXPECT_EQ(sim_.CallCount(), calls);
+    float seconds = 0;
+    ASSERT_EQ(driver.GET_COCTIME(&seconds), 0);
+
+    // Open's board count (SET_BOARD, SET_INIT twice, the refused SET_BOARD), the library record, then ours.
+    const std::vector<CaptureRecords::Record> records = capture.WaitFor(10);
+    ASSERT_EQ(records.size(), 10u);
+    EXPECT_EQ(records[4].source, 1u);
+    const uint32_t expected[][2] = {{1, 32}, {3, 32}, {4, 584 + sizeof table - 1}, {4, 584 + 520}, {24, 40}};
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(records[5 + i].source, kTraceSourceSensicam);
+        EXPECT_EQ(records[5 + i].call, expected[i][0]);
+        EXPECT_EQ(records[5 + i].size, expected[i][1]);
+        EXPECT_EQ(records[5 + i].bytes.size(), expected[i][1]);
+    }
+    const std::vector<unsigned char>& coc = records[7].bytes;
+    uint32_t length = 0;
+    std::memcpy(&length, coc.data() + 60, 4);
+    EXPECT_EQ(length, sizeof table - 1);
+    EXPECT_EQ(std::string(coc.begin() + 584, coc.end()), table);
+    int32_t result = 0;
+    std::memcpy(&result, records[8].bytes.data() + 24, 4);
+    EXPECT_EQ(result, SENSICAM_BUFFER_ERROR);
 }
 
 }  // namespace
