@@ -8,6 +8,7 @@
 
 #include "PixelFlyFixture.h"
 #include "backends/CaptureRecords.h"
+#include "backends/ZyrashScript.h"
 #include "backends/pixelfly/CameraCookePCOPixelFly.h"
 #include "backends/pixelfly/DriverCookePCOPixelFly.h"
 #include "backends/pixelfly/DriverCookePCOPixelFlyDebug.h"
@@ -404,6 +405,18 @@ TEST_F(PixelFlyFixture, TracedCallsCarryTheirSizesAndTheBoardBlock) {
         EXPECT_EQ(records[5 + i].size, expected[i][1]);
     }
     EXPECT_EQ(std::memcmp(records[6].bytes.data() + 40, block, sizeof block), 0);
+}
+
+}  // namespace
+}  // namespace zyra::test
+
+namespace zyra::test {
+namespace {
+
+// The simulated board in real time, as a user's script meets it.
+TEST_F(PixelFlyFixture, AScriptListsOpensAndReadsASequence) {
+    EXPECT_EQ(ZyrashRun(dir_, kFirstCameraSequence),
+              "cameras:\n2\nCookePCOPixelFly,0\nopen:\n0\nframes:\n3\nread:\n0\nframes type=80 dims=640,480,3\n");
 }
 
 }  // namespace

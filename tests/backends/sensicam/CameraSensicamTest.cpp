@@ -8,6 +8,7 @@
 
 #include "SensicamFixture.h"
 #include "backends/CaptureRecords.h"
+#include "backends/ZyrashScript.h"
 #include "backends/sensicam/CameraCookePCOSensicam.h"
 #include "backends/sensicam/DriverCookePCOSensicam.h"
 #include "backends/sensicam/DriverCookePCOSensicamDebug.h"
@@ -468,6 +469,18 @@ TEST_F(SensicamFixture, TracedCallsCarryTheirNumbersAndSetCocItsTable) {
     int32_t result = 0;
     std::memcpy(&result, records[8].bytes.data() + 24, 4);
     EXPECT_EQ(result, SENSICAM_BUFFER_ERROR);
+}
+
+}  // namespace
+}  // namespace zyra::test
+
+namespace zyra::test {
+namespace {
+
+// The simulated board in real time, as a user's script meets it.
+TEST_F(SensicamFixture, AScriptListsOpensAndReadsASequence) {
+    EXPECT_EQ(ZyrashRun(dir_, kFirstCameraSequence),
+              "cameras:\n2\nCookePCOSensicam,0\nopen:\n0\nframes:\n3\nread:\n0\nframes type=80 dims=1280,1024,3\n");
 }
 
 }  // namespace
