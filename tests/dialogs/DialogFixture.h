@@ -4,6 +4,7 @@
 // boxes it raised.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -79,6 +80,9 @@ protected:
 
     std::vector<DialogView> views_;
     std::vector<std::wstring> boxes_;
+    // Runs after each action is seen (its line; "" after creation): where a
+    // test changes the device between two actions.
+    std::function<void(const std::string& action)> afterAction_;
 
 private:
     static void Box(const wchar_t* text, const wchar_t* caption, uint32_t, void* context) {
@@ -105,7 +109,9 @@ private:
             control.selection = window.ComboSelection(id);
             view.controls[id] = control;
         }
-        static_cast<DialogFixtureOn*>(context)->views_.push_back(view);
+        DialogFixtureOn* fixture = static_cast<DialogFixtureOn*>(context);
+        fixture->views_.push_back(view);
+        if (fixture->afterAction_) fixture->afterAction_(action);
     }
 };
 
