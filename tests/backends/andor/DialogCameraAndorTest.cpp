@@ -373,7 +373,11 @@ TEST_F(AndorDialog, HelpOpensThePageOrSaysWhyItCannot) {
         Show("click 3\nclick 2\n");
         EXPECT_TRUE(boxes_.empty());
         const std::string recorded = handler.Recorded();
-        EXPECT_NE(recorded.find("/docs/help/ZYRACameraDialogAndor.html\n"), std::string::npos) << recorded;
+        // The build's docs/help, or the pages installed below its prefix.
+        const std::string page = "/ZYRACameraDialogAndor.html\n";
+        EXPECT_EQ(recorded.rfind("1\nfile://", 0), 0u) << recorded;
+        EXPECT_TRUE(recorded.size() > page.size() && recorded.compare(recorded.size() - page.size(), page.size(), page) == 0)
+            << recorded;
     }
     {
         using namespace platform;
