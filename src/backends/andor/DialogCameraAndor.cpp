@@ -412,7 +412,7 @@ Status DialogCameraAndor::Command(int control, bool* close) {
             CheckSet(IDC_ANDOR_TTL_HIGH, ttlHigh_);
             break;
         case IDC_ANDOR_FAN_MODE: {
-            // A list also reports focus and drop-downs: only a new choice goes out.
+            // Choosing the mode already set sends nothing to the camera.
             const int position = ComboSelectionGet(IDC_ANDOR_FAN_MODE);
             if (position <= 0 || position == fanPosition_) break;
             fanPosition_ = position;
