@@ -1,5 +1,7 @@
 #include "AndorCameraModel.h"
 
+#include "AndorSimulatorControl.h"
+
 namespace zyra::simulators::andor {
 namespace {
 
@@ -212,10 +214,49 @@ CameraModel Uncooled() {
     };
 }
 
+// An EMCCD with a single output, the EM amplifier, and a slow 16-bit
+// channel; the fan runs full or is off.
+CameraModel EMOneAmplifier() {
+    constexpr uint32_t noRandomTracks = kAllReadModes & ~uint32_t{ANDOR_READMODE_RANDOMTRACK};
+    return {
+        .type = ZYRA_SIM_ANDOR_TYPE_EM_ONE_AMPLIFIER,
+        .name = "EMCCD one output",
+        .width = 1004,
+        .height = 1002,
+        .capabilities = {.size = ANDOR_CAPABILITIES_SIZE,
+                         .acquisitionModes = kSeriesModes,
+                         .readModes = noRandomTracks,
+                         .triggerModes = kStandardTriggers,
+                         .cameraType = ZYRA_SIM_ANDOR_TYPE_EM_ONE_AMPLIFIER,
+                         .pixelMode = ANDOR_PIXELMODE_14BIT | ANDOR_PIXELMODE_16BIT,
+                         .setFunctions = ANDOR_SETFUNCTION_VREADOUT | ANDOR_SETFUNCTION_HREADOUT |
+                                         ANDOR_SETFUNCTION_TEMPERATURE | ANDOR_SETFUNCTION_EMCCDGAIN,
+                         .getFunctions = kCooledGets | ANDOR_GETFUNCTION_EMCCDGAIN,
+                         .features = ANDOR_FEATURES_SHUTTER | ANDOR_FEATURES_FANCONTROL,
+                         .pciCard = 0,
+                         .emGainCapability = ANDOR_EMGAIN_8BIT | ANDOR_EMGAIN_12BIT,
+                         .ftReadModes = 0},
+        .speedsInMicroseconds = false,
+        .channels = {{14, {{{{10.0f, 0x3}, {5.0f, 0x3}, {3.0f, 0x3}}}}},
+                     {16, {{{{1.0f, 0x3}, {0.1f, 0x3}, {0.08f, 0x3}}}}}},
+        .preAmpGains = {1.0f, 2.0f},
+        .verticalSpeeds = {0.6f, 1.2f, 2.4f},
+        .recommendedVerticalSpeed = 1,
+        .verticalAmplitudes = 0,
+        .fastKineticSpeeds = {},
+        .temperatureMinimum = -80,
+        .temperatureMaximum = 20,
+        .fixedTemperature = false,
+        .photonCounting = false,
+        .softwareVersion = {2, 17, 0, 1, 104, 2},
+        .hardwareVersion = {5, 1, 0, 0, 4, 16},
+    };
+}
+
 }  // namespace
 
 const CameraModel* CameraModelFind(uint32_t type) {
-    static const CameraModel models[] = {Classic(), Ixon(), Istar(), Uncooled(), FixedTemperature()};
+    static const CameraModel models[] = {Classic(), Ixon(), Istar(), Uncooled(), FixedTemperature(), EMOneAmplifier()};
     for (const CameraModel& model : models)
         if (model.type == type) return &model;
     return nullptr;

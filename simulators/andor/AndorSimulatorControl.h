@@ -23,9 +23,13 @@ extern "C" {
 ZYRA_SIM_CONTROL_DECLARE(ZyraSimAndor, ZYRA_SIM_ANDOR_API, uint32_t)
 
 // The camera Initialize finds: an ANDOR_CAMERA_TYPE_* among 0, 1, 5, 9 and 11,
-// and how many are attached (0: Initialize answers DRV_ERROR_NOCAMERA).
+// or the simulator's own type below, and how many are attached (0:
+// Initialize answers DRV_ERROR_NOCAMERA).
 // 0, or -1 for an unknown type or while initialised.
 ZYRA_SIM_ANDOR_API int32_t ZyraSimAndor_CameraSet(uint32_t cameraType, uint32_t cameraCount);
+// An EMCCD whose sensor has one output, the EM amplifier: two AD channels,
+// two fan modes, no frame transfer.
+#define ZYRA_SIM_ANDOR_TYPE_EM_ONE_AMPLIFIER 3u
 
 // An external trigger edge now, held for `widthMicroseconds` (the exposure in
 // external-exposure mode). 1 when the camera took it, 0 when it was ignored

@@ -47,20 +47,9 @@ DialogImaging::DialogImaging(Camera& camera, const kelpfin::ResourceContext& res
     : vDialog(IDD_IMAGE, resources), camera_(camera) {}
 
 Status DialogImaging::Show(Camera& camera, int* canceled, wchar_t* detail, size_t capacity) {
-    *canceled = 1;
-    platform::CopyWide(detail, capacity, L"");
     const kelpfin::ResourceContext resources(camera.Module());
     DialogImaging dialog(camera, resources);
-    int closing = kControlCancel;
-    if (const uint32_t error = dialog.Run(&closing); error != 0) {
-        // Not shown is neither confirmed nor a success: the caller learns why.
-        wchar_t reason[kLabelCapacity];
-        platform::DialogErrorText(error, reason, kLabelCapacity);
-        FormatWide(detail, capacity, L"The image settings dialog cannot be shown: %s", reason);
-        return STATUS_INTERNAL_ERROR;
-    }
-    *canceled = closing == kControlCancel ? 1 : 0;
-    return STATUS_NO_ERROR;
+    return dialog.vDialog::Show(L"image settings dialog", canceled, detail, capacity);
 }
 
 // --- Initialize -----------------------------------------------------------------------------
@@ -269,12 +258,12 @@ Status DialogImaging::Command(int control, bool* close) {
 
 void DialogImaging::Apply() {
     int x = 0, y = 0;
-    const bool binning = Integer(IDC_IMAGE_BINNING_X, &x) && Integer(IDC_IMAGE_BINNING_Y, &y);
+    const bool binning = IntegerGet(IDC_IMAGE_BINNING_X, &x) && IntegerGet(IDC_IMAGE_BINNING_Y, &y);
     camera_.ROIClear();
     if (!fullFrame_) {
         int corners[4] = {};
         bool parsed = true;
-        for (size_t i = 0; i < 4; ++i) parsed = parsed && Integer(kRoiFields[i], &corners[i]);
+        for (size_t i = 0; i < 4; ++i) parsed = parsed && IntegerGet(kRoiFields[i], &corners[i]);
         if (parsed) camera_.ROISet(corners[0], corners[1], corners[2], corners[3]);
     }
     if (binning) camera_.BinningSet(x, y);
@@ -282,7 +271,7 @@ void DialogImaging::Apply() {
     const int trigger = ComboSelectionGet(IDC_IMAGE_TRIGGER);
     if (trigger >= 1 && trigger <= triggerCount_) camera_.TriggerSet(triggerModes_[trigger - 1]);
     double seconds = 0;
-    if (exposureField_ && Real(IDC_IMAGE_EXPOSURE, &seconds)) camera_.ExposureTimeSet(seconds);
+    if (exposureField_ && RealGet(IDC_IMAGE_EXPOSURE, &seconds)) camera_.ExposureTimeSet(seconds);
     if (gainList_) {
         const int gain = ComboSelectionGet(IDC_IMAGE_GAIN_LIST);
         if (gain > 0) camera_.GainSet(gain - 1);
@@ -290,19 +279,19 @@ void DialogImaging::Apply() {
     if (!camera_.GainEMDisabled()) {
         int value = 0;
         if (emRange_) {
-            if (Integer(IDC_IMAGE_EM_RANGE, &value)) camera_.GainEMRangeSet(EMGainIndex(value));
+            if (IntegerGet(IDC_IMAGE_EM_RANGE, &value)) camera_.GainEMRangeSet(EMGainIndex(value));
         } else if (emGroup_) {
             const int group = ComboSelectionGet(IDC_IMAGE_EM_GROUP);
             if (group > 0) camera_.GainEMGroupSet(group - 1);
         }
     }
     double real = 0;
-    if (gainReal_ && Real(IDC_IMAGE_GAIN_REAL, &real)) camera_.GainRealSet(real);
+    if (gainReal_ && RealGet(IDC_IMAGE_GAIN_REAL, &real)) camera_.GainRealSet(real);
     int level = 0;
     if (intensifierReal_) {
-        if (Real(IDC_IMAGE_INTENSIFIER, &real)) camera_.IntensifierRealSet(real);
+        if (RealGet(IDC_IMAGE_INTENSIFIER, &real)) camera_.IntensifierRealSet(real);
     } else if (intensifierRange_) {
-        if (Integer(IDC_IMAGE_INTENSIFIER, &level)) camera_.IntensifierRangeSet(level);
+        if (IntegerGet(IDC_IMAGE_INTENSIFIER, &level)) camera_.IntensifierRangeSet(level);
     }
 }
 
@@ -334,7 +323,7 @@ bool DialogImaging::ValidateBinning() {
     int values[2] = {};
     for (size_t i = 0; i < 2; ++i) {
         const Axis& axis = kAxes[i];
-        if (!Integer(axis.control, &values[i])) return Problem(axis.notInteger);
+        if (!IntegerGet(axis.control, &values[i])) return Problem(axis.notInteger);
         bool valid = false;
         if (const Status status = (camera_.*axis.available)(values[i], &valid); status != STATUS_NO_ERROR) {
             return Problem(axis.failed, static_cast<int>(status));
@@ -351,7 +340,7 @@ bool DialogImaging::ValidateROI() {
                                                      L"X2 has to be an integer", L"Y2 has to be an integer"};
     int corners[4] = {};
     for (size_t i = 0; i < 4; ++i) {
-        if (!Integer(kRoiFields[i], &corners[i])) return Problem(kNotInteger[i]);
+        if (!IntegerGet(kRoiFields[i], &corners[i])) return Problem(kNotInteger[i]);
     }
     bool valid = false;
     if (camera_.ROICheck(corners[0], corners[1], corners[2], corners[3], &valid) != STATUS_NO_ERROR || !valid) {
@@ -364,23 +353,23 @@ bool DialogImaging::ValidateGains() {
     double real = 0, minimum = 0, maximum = 0, resolution = 0;
     int value = 0, limit = 0;
     if (gainReal_) {
-        if (!Real(IDC_IMAGE_GAIN_REAL, &real)) return Problem(L"Analog gain should be a floating point value");
+        if (!RealGet(IDC_IMAGE_GAIN_REAL, &real)) return Problem(L"Analog gain should be a floating point value");
         camera_.GainRealGetLimit(&minimum, &maximum, &resolution);
         if (real < minimum || real > maximum) return Problem(L"Analog gain should be [%.2f, %.2f]", minimum, maximum);
     }
     if (emRange_) {
-        if (!Integer(IDC_IMAGE_EM_RANGE, &value)) return Problem(L"EM gain value has to be an integer");
+        if (!IntegerGet(IDC_IMAGE_EM_RANGE, &value)) return Problem(L"EM gain value has to be an integer");
         camera_.GainEMRangeGetLimit(&limit);
         const int last = EMGainLast(limit);
         if (value < emFirst_ || value > last) return Problem(L"EM gain should be [%d, %d]", emFirst_, last);
     }
     if (intensifierReal_) {
-        if (!Real(IDC_IMAGE_INTENSIFIER, &real)) return Problem(L"Intensifier gain should be a floating point value");
+        if (!RealGet(IDC_IMAGE_INTENSIFIER, &real)) return Problem(L"Intensifier gain should be a floating point value");
         camera_.IntensifierRealGetLimit(&minimum, &maximum, &resolution);
         if (real < minimum || real > maximum) return Problem(L"Intensifer gain should be [%.2f, %.2f]", minimum, maximum);
     }
     if (intensifierRange_) {
-        if (!Integer(IDC_IMAGE_INTENSIFIER, &value)) return Problem(L"Intensifier gain should be an integer value");
+        if (!IntegerGet(IDC_IMAGE_INTENSIFIER, &value)) return Problem(L"Intensifier gain should be an integer value");
         camera_.IntensifierRangeGetLimit(&limit);
         if (value < 1 || value > limit) return Problem(L"Intensifer gain should be [1, %d]", limit);
     }
@@ -395,7 +384,7 @@ bool DialogImaging::ValidateExposure() {
     if (status == STATUS_INVALID_OPERATION) return true;
     if (status != STATUS_NO_ERROR) return Problem(L"Cannot validate exposure: error %d.", static_cast<int>(status));
     double seconds = 0;
-    if (!Real(IDC_IMAGE_EXPOSURE, &seconds)) return Problem(L"Exposure should be a floating point value");
+    if (!RealGet(IDC_IMAGE_EXPOSURE, &seconds)) return Problem(L"Exposure should be a floating point value");
     if (seconds < minimum || seconds > maximum) {
         return Problem(L"Exposure should be (%.3fms, %.3fms)", minimum * 1000, maximum * 1000);
     }
@@ -419,18 +408,6 @@ bool DialogImaging::Problem(const wchar_t* format, ...) {
     platform::FormatWideV(message_, kMessageCapacity, format, args);
     va_end(args);
     return false;
-}
-
-bool DialogImaging::Integer(int control, int* value) {
-    wchar_t text[kTextCapacity];
-    TextGet(control, text, kTextCapacity);
-    return ParseInteger(text, value);
-}
-
-bool DialogImaging::Real(int control, double* value) {
-    wchar_t text[kTextCapacity];
-    TextGet(control, text, kTextCapacity);
-    return ParseReal(text, value);
 }
 
 }  // namespace zyra

@@ -51,8 +51,6 @@ private:
     int EMGainIndex(int gain) const;
     // The message, formatted, and false.
     bool Problem(const wchar_t* format, ...);
-    bool Integer(int control, int* value);
-    bool Real(int control, double* value);
 
     Camera& camera_;
     bool fullFrame_ = true;

@@ -102,6 +102,21 @@ void vDialog::OkUpdate() { EnableSet(kControlOk, Validate()); }
 
 // --- Number parsing -------------------------------------------------------------------------
 
+Status vDialog::Show(const wchar_t* what, int* canceled, wchar_t* detail, size_t capacity) {
+    *canceled = 1;
+    platform::CopyWide(detail, capacity, L"");
+    int closing = kControlCancel;
+    if (const uint32_t error = Run(&closing); error != 0) {
+        // Not shown is neither confirmed nor a success: the caller learns why.
+        wchar_t reason[kTextCapacity];
+        platform::DialogErrorText(error, reason, kTextCapacity);
+        platform::FormatWide(detail, capacity, L"The %s cannot be shown: %s", what, reason);
+        return STATUS_INTERNAL_ERROR;
+    }
+    *canceled = closing == kControlCancel ? 1 : 0;
+    return STATUS_NO_ERROR;
+}
+
 bool vDialog::ParseInteger(const wchar_t* text, int* value) { return TagValue::ParseInteger(text, value); }
 
 bool vDialog::ParseReal(const wchar_t* text, double* value) {
@@ -153,6 +168,16 @@ uint32_t vDialog::TextGet(int control, wchar_t* buffer, size_t capacity) {
 
 uint32_t vDialog::TextSet(int control, const wchar_t* text) {
     return window_ ? window_->TextSet(control, text) : NoWindow();
+}
+
+bool vDialog::IntegerGet(int control, int* value) {
+    wchar_t text[kTextCapacity];
+    return TextGet(control, text, kTextCapacity) == 0 && ParseInteger(text, value);
+}
+
+bool vDialog::RealGet(int control, double* value) {
+    wchar_t text[kTextCapacity];
+    return TextGet(control, text, kTextCapacity) == 0 && ParseReal(text, value);
 }
 
 uint32_t vDialog::FocusSet(int control) { return window_ ? window_->FocusSet(control) : NoWindow(); }

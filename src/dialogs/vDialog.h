@@ -35,6 +35,10 @@ public:
     // control, or the system's error number when the template is missing or
     // the dialog cannot be shown.
     uint32_t Run(int* closingControl);
+    // What a camera's dialog operation answers: canceled 1 when Cancel closed
+    // the dialog, else 0, and 0. When the dialog cannot be shown, canceled 1
+    // and 32 with "The <what> cannot be shown: <reason>" in detail.
+    Status Show(const wchar_t* what, int* canceled, wchar_t* detail, size_t capacity);
 
     // Integer: base 10; real: a finite number. Both take only a non-empty
     // text that they consume entirely and that is in range.
@@ -59,6 +63,9 @@ protected:
     // Up to capacity - 1 (at most kTextCapacity - 1) characters.
     uint32_t TextGet(int control, wchar_t* buffer, size_t capacity = kTextCapacity);
     uint32_t TextSet(int control, const wchar_t* text);
+    // The control's text as a number (ParseInteger, ParseReal); false when it is none.
+    bool IntegerGet(int control, int* value);
+    bool RealGet(int control, double* value);
     uint32_t FocusSet(int control);
     // Combo boxes count their entries from 1 here: 0 is "none".
     uint32_t ComboReset(int control);

@@ -19,6 +19,9 @@
 #endif
 
 #include "TestSystem.h"
+#if !defined(_WIN32)
+#include "TmuxTerminal.h"
+#endif
 
 namespace {
 
@@ -173,66 +176,12 @@ TEST_F(ZyrashDialogs, AHandleTraceInAFifoIsLeftAlone) {
 // The terminal form is POSIX's (ncurses); Windows shows real windows instead.
 #if !defined(_WIN32)
 
-const auto Quote = zyra::test::ShellQuoted;
+using zyra::test::kOkDisabled;
+using zyra::test::kOkEnabled;
+using zyra::test::Terminal;
 
-// A tmux server of the test's own, answering within a time limit.
-class Terminal {
-public:
-    explicit Terminal(const fs::path& socket) : socket_(socket) {}
-    ~Terminal() { Tmux("kill-server"); }
-
-    bool Tmux(const std::string& arguments, std::string* out = nullptr) const {
-        const std::string command = "env -u TMUX timeout 10 tmux -S " + Quote(socket_.string()) + " " + arguments;
-        if (out == nullptr) return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
-        std::FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-        if (pipe == nullptr) return false;
-        char chunk[4096];
-        out->clear();
-        size_t n;
-        while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) out->append(chunk, n);
-        return pclose(pipe) == 0;
-    }
-    std::string Screen() const {
-        std::string screen;
-        Tmux("capture-pane -p", &screen);
-        return screen;
-    }
-    void Type(const std::string& text) const { Tmux("send-keys -l " + Quote(text)); }
-    void Keys(const std::string& keys) const { Tmux("send-keys " + keys); }
-    void Line(const std::string& text) const {
-        Type(text);
-        Keys("Enter");
-    }
-    // Waits up to 15 s for the screen to satisfy shows.
-    bool WaitFor(const std::function<bool(const std::string&)>& shows, std::string* last) const {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        do {
-            *last = Screen();
-            if (shows(*last)) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        } while (std::chrono::steady_clock::now() < deadline);
-        return false;
-    }
-    bool WaitFor(const std::string& text, std::string* last) const {
-        return WaitFor([&](const std::string& screen) { return screen.find(text) != std::string::npos; }, last);
-    }
-
-private:
-    fs::path socket_;
-};
-
-constexpr const char* kOkEnabled = "<   OK   > < Cancel >";
-constexpr const char* kOkDisabled = "    OK     < Cancel >";
-
-// zyrash at a prompt in a terminal of the given size, in the sandbox.
 bool StartZyrash(const Terminal& terminal, const zyra::test::ProgramEnvironment& variables, int width, int height) {
-    // The sandbox's variables as a command prefix for the terminal's shell;
-    // env takes its removals before its assignments.
-    std::string environment = "env ";
-    for (const auto& [name, value] : variables) environment += value ? "" : "-u " + name + " ";
-    for (const auto& [name, value] : variables) environment += value ? name + "=" + Quote(*value) + " " : "";
-    return terminal.Tmux("new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) + " " +
-                         Quote(environment + Quote(ZYRASH_PROGRAM)));
+    return zyra::test::StartZyrash(terminal, ZYRASH_PROGRAM, variables, width, height);
 }
 
 TEST_F(ZyrashDialogs, TheImageDialogOnATerminal) {

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cwchar>
 
+#include "backends/andor/DialogCameraAndor.h"
 #include "backends/andor/DriverAndor.h"
 #include "backends/andor/FamilyAndor.h"
 #include "backends/andor/ReadoutAndorContinuous.h"
@@ -242,9 +243,9 @@ void CameraAndor::CameraClose() {
 }
 
 Status CameraAndor::DialogCamera(int* canceled) {
-    // Not shown is not a choice the user made: canceled, with the reason.
-    *canceled = 1;
-    return Refuse(STATUS_INTERNAL_ERROR, L"No dialog can be shown here: the Andor settings dialog is not available.");
+    wchar_t detail[kDetailCapacity];
+    const Status status = DialogCameraAndor::Show(*this, canceled, detail, kDetailCapacity);
+    return status == STATUS_NO_ERROR ? status : Refuse(status, detail);
 }
 
 Status CameraAndor::SettingsApplyDefaults() {
@@ -1003,12 +1004,14 @@ Status CameraAndor::WindowOffsetSet(int offset) {
 
 // ---------------------------------------------------------------- readout modes and tracks
 
+bool CameraAndor::ReadoutModeAvailable(int mode) const {
+    return (mode == 0 && ReadMode(ANDOR_READMODE_FULLIMAGE)) ||
+           (mode == 1 && ReadMode(ANDOR_READMODE_SINGLETRACK | ANDOR_READMODE_FVB | ANDOR_READMODE_MULTITRACK |
+                                  ANDOR_READMODE_RANDOMTRACK));
+}
+
 Status CameraAndor::ReadoutModeSet(int mode) {
-    const bool valid =
-        (mode == 0 && ReadMode(ANDOR_READMODE_FULLIMAGE)) ||
-        (mode == 1 && ReadMode(ANDOR_READMODE_SINGLETRACK | ANDOR_READMODE_FVB | ANDOR_READMODE_MULTITRACK |
-                               ANDOR_READMODE_RANDOMTRACK));
-    if (!valid) return Fail(STATUS_INVALID_PARAMETER, L"Invalid readout mode (%d) for the camera.", mode);
+    if (!ReadoutModeAvailable(mode)) return Fail(STATUS_INVALID_PARAMETER, L"Invalid readout mode (%d) for the camera.", mode);
     const int previous = readoutMode_;
     readoutMode_ = mode;
     const Status status = GeometryApply();

@@ -125,6 +125,16 @@ public:
 
     // Plain reads for the dialog and tests.
     const AndorCapabilities& Capabilities() const { return capabilities_; }
+    bool FrameTransferAvailable() const { return frameTransferAvailable_; }
+    // Whether ReadoutModeSet takes mode (0 Image, 1 Track).
+    bool ReadoutModeAvailable(int mode) const;
+    // The horizontal speeds of any channel and amplifier, not only the
+    // current ones (the SDK's "not available" counting as none); 14 with the
+    // driver's text when the SDK refuses.
+    Status HorizontalSpeedCountAt(int channel, int amplifier, int* count);
+    Status HorizontalSpeedAt(int channel, int amplifier, int index, double* speed);
+    // The shutter's TTL level, kept for the next SetShutter without a call of its own.
+    void ShutterTTLKeep(bool high) { shutterTtlHigh_ = high ? 1 : 0; }
     int ReadoutMode() const { return readoutMode_; }
     int FrameWidth() const { return frameWidth_; }
     int FrameHeight() const { return frameHeight_; }

@@ -237,10 +237,19 @@ Status CameraAndor::FastKineticShiftSpeedAt(int index, wchar_t* value, size_t ca
     return STATUS_NO_ERROR;
 }
 
-Status CameraAndor::HorizontalSpeedCountGet(int* count) {
+Status CameraAndor::HorizontalSpeedCountGet(int* count) { return HorizontalSpeedCountAt(adChannel_, amplifier_, count); }
+
+Status CameraAndor::HorizontalSpeedCountAt(int channel, int amplifier, int* count) {
     andor_i32 speeds = 0;
-    const Status status = Sdk(CountRead(driver_->GetNumberHSSpeeds(adChannel_, amplifier_, &speeds), &speeds));
+    const Status status = Sdk(CountRead(driver_->GetNumberHSSpeeds(channel, amplifier, &speeds), &speeds));
     if (status == STATUS_NO_ERROR) *count = speeds;
+    return status;
+}
+
+Status CameraAndor::HorizontalSpeedAt(int channel, int amplifier, int index, double* speed) {
+    float value = 0.0f;
+    const Status status = Sdk(driver_->GetHSSpeed(channel, amplifier, index, &value));
+    if (status == STATUS_NO_ERROR) *speed = value;
     return status;
 }
 

@@ -17,7 +17,8 @@ namespace zyra::test {
 namespace {
 
 constexpr uint32_t kTypes[] = {ANDOR_CAMERA_TYPE_CLASSIC, ANDOR_CAMERA_TYPE_IXON, ANDOR_CAMERA_TYPE_ISTAR,
-                               ANDOR_CAMERA_TYPE_FIXED_TEMPERATURE_9, ANDOR_CAMERA_TYPE_FIXED_TEMPERATURE_11};
+                               ANDOR_CAMERA_TYPE_FIXED_TEMPERATURE_9, ANDOR_CAMERA_TYPE_FIXED_TEMPERATURE_11,
+                               ZYRA_SIM_ANDOR_TYPE_EM_ONE_AMPLIFIER};
 
 bool Contains(const std::vector<std::string>& texts, const std::string& text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
