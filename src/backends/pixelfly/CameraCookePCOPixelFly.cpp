@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "backends/pixelfly/DialogCameraCookePCOPixelFly.h"
 #include "backends/pixelfly/FamilyPixelFly.h"
 #include "camera/SettingTags.h"
 #include "core/GuardedBuffer.h"
@@ -98,9 +99,9 @@ void CameraCookePCOPixelFly::CameraGetName(wchar_t* text, size_t capacity) {
 }
 
 Status CameraCookePCOPixelFly::DialogCamera(int* canceled) {
-    *canceled = 1;
-    return Refuse(STATUS_INTERNAL_ERROR,
-                  L"No dialog can be shown here: the PixelFly settings dialog is not available.");
+    wchar_t detail[kDetailCapacity];
+    const Status status = DialogCameraCookePCOPixelFly::Show(*this, canceled, detail, kDetailCapacity);
+    return status == STATUS_NO_ERROR ? status : Refuse(status, detail);
 }
 
 Status CameraCookePCOPixelFly::CameraServiceGet(wchar_t* text, size_t capacity) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "backends/sensicam/DialogCameraCookePCOSensicam.h"
 #include "backends/sensicam/FamilySensicam.h"
 #include "camera/SettingTags.h"
 #include "core/GuardedBuffer.h"
@@ -201,8 +202,9 @@ void CameraCookePCOSensicam::CameraGetName(wchar_t* text, size_t capacity) {
 }
 
 Status CameraCookePCOSensicam::DialogCamera(int* canceled) {
-    *canceled = 1;
-    return Refuse(STATUS_INTERNAL_ERROR, L"No dialog can be shown here: the Sensicam settings dialog is not available.");
+    wchar_t detail[kDetailCapacity];
+    const Status status = DialogCameraCookePCOSensicam::Show(*this, canceled, detail, kDetailCapacity);
+    return status == STATUS_NO_ERROR ? status : Refuse(status, detail);
 }
 
 Status CameraCookePCOSensicam::DeviceErrorText(wchar_t* text, size_t capacity) {

@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "PixelFlyFixture.h"
+#include "DialogFixture.h"
+#include "RecordingHandler.h"
+#include "dialogs/ResourceIds.h"
 #include "backends/CaptureRecords.h"
+#include "backends/pixelfly/DialogCameraCookePCOPixelFlyIds.h"
 #include "backends/ZyrashScript.h"
 #include "backends/pixelfly/CameraCookePCOPixelFly.h"
 #include "backends/pixelfly/DriverCookePCOPixelFly.h"
@@ -417,6 +421,76 @@ namespace {
 TEST_F(PixelFlyFixture, AScriptListsOpensAndReadsASequence) {
     EXPECT_EQ(ZyrashRun(dir_, kFirstCameraSequence),
               "cameras:\n2\nCookePCOPixelFly,0\nopen:\n0\nframes:\n3\nread:\n0\nframes type=80 dims=640,480,3\n");
+}
+
+}  // namespace
+}  // namespace zyra::test
+
+namespace zyra::test {
+namespace {
+
+class PixelFlyDialog : public DialogFixtureOn<PixelFlyCameraTest> {
+protected:
+    int Show(const std::string& answers) {
+        Answer("dialog 536\n" + answers);
+        int canceled = -1;
+        const Status status = camera_->DialogCamera(&canceled);
+        EXPECT_EQ(status, STATUS_NO_ERROR) << Detail(status);
+        EXPECT_EQ(Problem(), L"") << Narrow(Problem());
+        return canceled;
+    }
+    std::wstring Tag(const wchar_t* tag) {
+        wchar_t value[64] = {};
+        EXPECT_EQ(camera_->SettingGet(tag, value, 64), STATUS_NO_ERROR);
+        return value;
+    }
+};
+
+TEST_F(PixelFlyDialog, OneClickTogglesTheDoubleShutterAndOkKeepsAnUnchangedExposure) {
+    ASSERT_EQ(Open(), STATUS_NO_ERROR);
+    ASSERT_EQ(camera_->ExposureTimeSet(0.25), STATUS_NO_ERROR);
+    EXPECT_EQ(Show("click 4\nclick 1\n"), 0);
+    EXPECT_EQ(Created()[IDC_PIXELFLY_EXPOSURE_MODE].entries, (std::vector<std::string>{"Video", "Async"}));
+    EXPECT_EQ(Created()[IDC_PIXELFLY_EXPOSURE_MODE].selection, 0);
+    EXPECT_TRUE(After("click 4")[IDC_PIXELFLY_DOUBLE_SHUTTER].checked);
+    EXPECT_EQ(Tag(L"CookePCOPixelFlyDoubleShutter"), L"1");
+    double exposure = 0;
+    ASSERT_EQ(camera_->ExposureTimeGet(&exposure), STATUS_NO_ERROR);
+    EXPECT_EQ(exposure, 0.25) << "OK with the mode unchanged keeps the exposure";
+
+    EXPECT_EQ(Show("click 4\nselect 5 2\nclick 2\n"), 1);
+    EXPECT_EQ(Tag(L"CookePCOPixelFlyDoubleShutter"), L"1") << "Cancel changes nothing";
+    EXPECT_EQ(Tag(L"CookePCOPixelFlyExposureMode"), L"0");
+    EXPECT_EQ(Show("select 5 2\nclick 1\n"), 0);
+    EXPECT_EQ(Tag(L"CookePCOPixelFlyExposureMode"), L"1");
+    ASSERT_EQ(camera_->ExposureTimeGet(&exposure), STATUS_NO_ERROR);
+    EXPECT_EQ(exposure, 5e-6);
+    Close();
+
+    ASSERT_EQ(Open(1), STATUS_NO_ERROR);
+    EXPECT_EQ(Show("click 1\n"), 0);
+    EXPECT_FALSE(Created()[IDC_PIXELFLY_DOUBLE_SHUTTER].enabled);
+}
+
+
+TEST_F(PixelFlyDialog, HelpOpensTheFamilysPage) {
+    ASSERT_EQ(Open(), STATUS_NO_ERROR);
+    const std::filesystem::path folder = dir_ / "help";
+    std::filesystem::create_directories(folder);
+    RecordingHandler handler(folder);
+    using namespace platform;
+    constexpr const char* kInstallationKey = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\ZYRA";
+    RegistryKey key = nullptr;
+    ASSERT_EQ(RegistryKeyCreate(RegistryLocalMachine(), kInstallationKey, kKeyAllAccess, &key, nullptr), 0u);
+    const std::string path = PathText(folder);
+    ASSERT_EQ(RegistryValueSet(key, "Path", kRegSz, path.c_str(), static_cast<uint32_t>(path.size() + 1)), 0u);
+    RegistryKeyClose(key);
+    const EnvironmentSet program("ZYRA_OPEN_WITH", handler.Program());
+    Show("click 3\nclick 2\n");
+    RegistryTreeDelete(RegistryLocalMachine(), kInstallationKey);
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_EQ(handler.Recorded(), "1\nfile://" + folder.generic_string() +
+                                      "/Help/Reference/C_VisualBasic_IGORPRO/ZYRACameraDialogPCOPixelFly.html\n");
 }
 
 }  // namespace

@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "SensicamFixture.h"
+#include "DialogFixture.h"
+#include "RecordingHandler.h"
+#include "dialogs/ResourceIds.h"
 #include "backends/CaptureRecords.h"
+#include "backends/sensicam/DialogCameraCookePCOSensicamIds.h"
 #include "backends/ZyrashScript.h"
 #include "backends/sensicam/CameraCookePCOSensicam.h"
 #include "backends/sensicam/DriverCookePCOSensicam.h"
@@ -481,6 +485,92 @@ namespace {
 TEST_F(SensicamFixture, AScriptListsOpensAndReadsASequence) {
     EXPECT_EQ(ZyrashRun(dir_, kFirstCameraSequence),
               "cameras:\n2\nCookePCOSensicam,0\nopen:\n0\nframes:\n3\nread:\n0\nframes type=80 dims=1280,1024,3\n");
+}
+
+}  // namespace
+}  // namespace zyra::test
+
+namespace zyra::test {
+namespace {
+
+class SensicamDialog : public DialogFixtureOn<SensicamCameraTest> {
+protected:
+    int Show(const std::string& answers) {
+        Answer("dialog 537\n" + answers);
+        int canceled = -1;
+        const Status status = camera_->DialogCamera(&canceled);
+        EXPECT_EQ(status, STATUS_NO_ERROR) << Text(status);
+        EXPECT_EQ(Problem(), L"") << Narrow(Problem());
+        return canceled;
+    }
+};
+
+TEST_F(SensicamDialog, ShowsTheChoicesTheTriggerModeOffersAndAppliesThemOnOk) {
+    ASSERT_EQ(sim_.BoardsSet(1, 32, 2), 0);
+    ASSERT_EQ(Open(), STATUS_NO_ERROR);
+    ASSERT_EQ(camera_->SettingSet(L"CookePCOEMGainCurrent", L"3"), STATUS_NO_ERROR);
+    EXPECT_EQ(Show("click 2\n"), 1);
+    const DialogView& view = Created();
+    EXPECT_EQ(view.focus, IDOK);
+    EXPECT_EQ(view[IDC_SENSICAM_DELAY].text, L"0.000");
+    EXPECT_EQ(view[IDC_SENSICAM_EM_GAIN].entries.size(), 9u);
+    EXPECT_EQ(view[IDC_SENSICAM_EM_GAIN].selection, 3);
+    EXPECT_EQ(view[IDC_SENSICAM_FRAME_MODE].entries, (std::vector<std::string>{"Sequential", "Simultaneous"}));
+    EXPECT_EQ(view[IDC_SENSICAM_SIGNAL_OUTPUT].entries, (std::vector<std::string>{"Busy", "Exposure"}));
+    EXPECT_FALSE(view[IDC_SENSICAM_TRIGGER_EDGE].enabled) << "no edge without a trigger mode";
+
+    EXPECT_EQ(Show("set 4 \"0.25\"\nselect 5 7\nselect 6 2\nselect 7 2\nclick 2\n"), 1);
+    EXPECT_EQ(Get(L"CookePCODelay"), L"0.000") << "Cancel changes nothing";
+    EXPECT_EQ(Show("set 4 \"0.25\"\nselect 5 7\nselect 6 2\nselect 7 2\nclick 1\n"), 0);
+    EXPECT_EQ(Get(L"CookePCODelay"), L"0.250");
+    EXPECT_EQ(Get(L"CookePCOEMGainCurrent"), L"6");
+    EXPECT_EQ(Get(L"CookePCOFrameModeCurrent"), L"1");
+    EXPECT_EQ(Get(L"CookePCOSignalOutputCurrent"), L"1");
+
+    // In trigger mode 2 the frame mode goes and the edge comes.
+    ASSERT_EQ(camera_->TriggerSet(2), STATUS_NO_ERROR);
+    EXPECT_EQ(Show("select 8 2\nclick 1\n"), 0);
+    EXPECT_FALSE(Created()[IDC_SENSICAM_FRAME_MODE].enabled);
+    EXPECT_EQ(Created()[IDC_SENSICAM_SIGNAL_OUTPUT].entries, (std::vector<std::string>{"Busy"}));
+    EXPECT_EQ(Get(L"CookePCOTriggerEdgeCurrent"), L"1");
+}
+
+TEST_F(SensicamDialog, ADelayOutOfRangeIsNamedAndOkWaits) {
+    ASSERT_EQ(Open(), STATUS_NO_ERROR);
+    const std::pair<const char*, const wchar_t*> cases[] = {
+        {"2000", L"The delay should be less than 1000s."},
+        {"-1", L"The delay should be greater than 0.0s."},
+        {"soon", L"The delay should be a number of seconds."},
+    };
+    for (const auto& [text, message] : cases) {
+        SCOPED_TRACE(text);
+        const std::string set = std::string("set 4 \"") + text + "\"";
+        EXPECT_EQ(Show(set + "\nclick 2\n"), 1);
+        EXPECT_EQ(After(set)[IDC_SENSICAM_MESSAGE].text, message);
+        EXPECT_FALSE(After(set)[IDOK].enabled);
+    }
+    EXPECT_FALSE(Created()[IDC_SENSICAM_EM_GAIN].enabled) << "no EM gain without the EM sensor";
+}
+
+
+TEST_F(SensicamDialog, HelpOpensTheFamilysPage) {
+    ASSERT_EQ(Open(), STATUS_NO_ERROR);
+    const std::filesystem::path folder = dir_ / "help";
+    std::filesystem::create_directories(folder);
+    RecordingHandler handler(folder);
+    using namespace platform;
+    constexpr const char* kInstallationKey = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\ZYRA";
+    RegistryKey key = nullptr;
+    ASSERT_EQ(RegistryKeyCreate(RegistryLocalMachine(), kInstallationKey, kKeyAllAccess, &key, nullptr), 0u);
+    const std::string path = PathText(folder);
+    ASSERT_EQ(RegistryValueSet(key, "Path", kRegSz, path.c_str(), static_cast<uint32_t>(path.size() + 1)), 0u);
+    RegistryKeyClose(key);
+    const EnvironmentSet program("ZYRA_OPEN_WITH", handler.Program());
+    Show("click 3\nclick 2\n");
+    RegistryTreeDelete(RegistryLocalMachine(), kInstallationKey);
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_EQ(handler.Recorded(), "1\nfile://" + folder.generic_string() +
+                                      "/Help/Reference/C_VisualBasic_IGORPRO/ZYRACameraDialogPCO.html\n");
 }
 
 }  // namespace
