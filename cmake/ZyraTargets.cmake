@@ -117,6 +117,11 @@ function(zyra_simulated_library name)
       OUTPUT_NAME "${arg_FILE}" PREFIX "" SUFFIX ".dll"
       CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   endforeach()
+  # Installed apart from the module, so only a deliberate `zyrareg add` points a family there.
+  include(GNUInstallDirs)
+  install(TARGETS zyra_sim_${name}_full
+          LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/zyra/simulators/${name}
+          RUNTIME DESTINATION ${CMAKE_INSTALL_LIBDIR}/zyra/simulators/${name})
   if(arg_MISSING)
     set_target_properties(zyra_sim_${name}_missing PROPERTIES
       LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/missing
