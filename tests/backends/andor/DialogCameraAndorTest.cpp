@@ -8,6 +8,7 @@
 
 #include "CameraFixture.h"
 #include "DialogFixture.h"
+#include "HelpInstalled.h"
 #include "RecordingHandler.h"
 #include "backends/andor/DialogCameraAndor.h"
 #include "backends/andor/DialogCameraAndorIds.h"
@@ -379,20 +380,9 @@ TEST_F(AndorDialog, HelpOpensThePageOrSaysWhyItCannot) {
         EXPECT_TRUE(recorded.size() > page.size() && recorded.compare(recorded.size() - page.size(), page.size(), page) == 0)
             << recorded;
     }
-    {
-        using namespace platform;
-        RegistryKey key = nullptr;
-        ASSERT_EQ(RegistryKeyCreate(RegistryLocalMachine(), kInstallationKey, kKeyAllAccess, &key, nullptr), 0u);
-        const std::string path = PathText(folder);
-        ASSERT_EQ(RegistryValueSet(key, "Path", kRegSz, path.c_str(), static_cast<uint32_t>(path.size() + 1)), 0u);
-        RegistryKeyClose(key);
-        const EnvironmentSet program("ZYRA_OPEN_WITH", handler.Program());
-        Show("click 3\nclick 2\n");
-        RegistryTreeDelete(RegistryLocalMachine(), kInstallationKey);
-        EXPECT_TRUE(boxes_.empty());
-        EXPECT_EQ(handler.Recorded(), "1\nfile://" + folder.generic_string() +
-                                          "/Help/Reference/C_VisualBasic_IGORPRO/ZYRACameraDialogAndor.html\n");
-    }
+    EXPECT_EQ(HelpRecordedInstalled(folder, [&] { Show("click 3\nclick 2\n"); }),
+              HelpPageInstalled(folder, "ZYRACameraDialogAndor.html"));
+    EXPECT_TRUE(boxes_.empty());
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "SensicamFixture.h"
 #include "DialogFixture.h"
-#include "RecordingHandler.h"
+#include "HelpInstalled.h"
 #include "dialogs/ResourceIds.h"
 #include "backends/CaptureRecords.h"
 #include "backends/sensicam/DialogCameraCookePCOSensicamIds.h"
@@ -556,21 +556,8 @@ TEST_F(SensicamDialog, ADelayOutOfRangeIsNamedAndOkWaits) {
 TEST_F(SensicamDialog, HelpOpensTheFamilysPage) {
     ASSERT_EQ(Open(), STATUS_NO_ERROR);
     const std::filesystem::path folder = dir_ / "help";
-    std::filesystem::create_directories(folder);
-    RecordingHandler handler(folder);
-    using namespace platform;
-    constexpr const char* kInstallationKey = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\ZYRA";
-    RegistryKey key = nullptr;
-    ASSERT_EQ(RegistryKeyCreate(RegistryLocalMachine(), kInstallationKey, kKeyAllAccess, &key, nullptr), 0u);
-    const std::string path = PathText(folder);
-    ASSERT_EQ(RegistryValueSet(key, "Path", kRegSz, path.c_str(), static_cast<uint32_t>(path.size() + 1)), 0u);
-    RegistryKeyClose(key);
-    const EnvironmentSet program("ZYRA_OPEN_WITH", handler.Program());
-    Show("click 3\nclick 2\n");
-    RegistryTreeDelete(RegistryLocalMachine(), kInstallationKey);
+    EXPECT_EQ(HelpRecordedInstalled(folder, [&] { Show("click 3\nclick 2\n"); }), HelpPageInstalled(folder, "ZYRACameraDialogPCO.html"));
     EXPECT_TRUE(boxes_.empty());
-    EXPECT_EQ(handler.Recorded(), "1\nfile://" + folder.generic_string() +
-                                      "/Help/Reference/C_VisualBasic_IGORPRO/ZYRACameraDialogPCO.html\n");
 }
 
 }  // namespace
