@@ -14,6 +14,18 @@
 
 namespace zyra {
 
+// Factories for a family's catalogue row: its wrappers, and a camera built
+// from the session, the wrapper and the identifier the camera is opened by.
+template <class DriverT>
+Driver* DriverNew(const ModuleResources* resources) {
+    return new DriverT(resources);
+}
+template <class CameraT, class DriverT>
+Camera* CameraByIdentifierNew(const CameraCreation& creation) {
+    return new CameraT(creation.resources, static_cast<DriverT*>(creation.driver),
+                       creation.request != nullptr ? creation.request->identifier : nullptr);
+}
+
 template <class DriverT>
 class FamilyCamera : public Camera {
 public:

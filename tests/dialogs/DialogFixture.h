@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Status.h"
 #include "platform/DialogWindow.h"
 #include "platform/MessageBox.h"
 
@@ -57,6 +58,18 @@ protected:
         views_.clear();
         boxes_.clear();
         ASSERT_TRUE(platform::DialogScriptSet(script.c_str())) << Narrow(Problem());
+    }
+
+    // A camera's settings dialog (its template) shown with these answers:
+    // the canceled flag; the dialog must take every answer and succeed.
+    template <class Camera>
+    int CameraDialogRun(Camera& camera, int templateId, const std::string& answers) {
+        Answer("dialog " + std::to_string(templateId) + "\n" + answers);
+        int canceled = -1;
+        const Status status = camera.DialogCamera(&canceled);
+        EXPECT_EQ(status, STATUS_NO_ERROR) << status;
+        EXPECT_EQ(Problem(), L"") << Narrow(Problem());
+        return canceled;
     }
 
     static std::wstring Problem() {

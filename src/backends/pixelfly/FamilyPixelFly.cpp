@@ -9,14 +9,6 @@
 namespace zyra {
 namespace {
 
-Driver* Plain(const ModuleResources* resources) { return new DriverCookePCOPixelFly(resources); }
-Driver* Tracing(const ModuleResources* resources) { return new DriverCookePCOPixelFlyDebug(resources); }
-
-Camera* Create(const CameraCreation& c) {
-    return new CameraCookePCOPixelFly(c.resources, static_cast<DriverCookePCOPixelFly*>(c.driver),
-                                      c.request != nullptr ? c.request->identifier : nullptr);
-}
-
 constexpr DocumentElement kElements[] = {{nullptr, CameraNaming::CameraId}};
 
 }  // namespace
@@ -28,10 +20,10 @@ extern const CameraFamily kFamilyCookePCOPixelFly = {
     .vendor = 11,
     .matchesIndex = 13,
     .isFamily = &Driver::IsDriverCookePCOPixelFly,
-    .createPlain = Plain,
-    .createTracing = Tracing,
+    .createPlain = DriverNew<DriverCookePCOPixelFly>,
+    .createTracing = DriverNew<DriverCookePCOPixelFlyDebug>,
     .createThreaded = nullptr,
-    .createCamera = Create,
+    .createCamera = CameraByIdentifierNew<CameraCookePCOPixelFly, DriverCookePCOPixelFly>,
     .elements = kElements,
     .elementCount = 1,
     .attributes = &kPixelFlyAttributes,

@@ -9,14 +9,6 @@
 namespace zyra {
 namespace {
 
-Driver* Plain(const ModuleResources* resources) { return new DriverCookePCOSensicam(resources); }
-Driver* Tracing(const ModuleResources* resources) { return new DriverCookePCOSensicamDebug(resources); }
-
-Camera* Create(const CameraCreation& c) {
-    return new CameraCookePCOSensicam(c.resources, static_cast<DriverCookePCOSensicam*>(c.driver),
-                                      c.request != nullptr ? c.request->identifier : nullptr);
-}
-
 constexpr DocumentElement kElements[] = {{nullptr, CameraNaming::CameraId}};
 
 }  // namespace
@@ -28,10 +20,10 @@ extern const CameraFamily kFamilyCookePCOSensicam = {
     .vendor = 2,
     .matchesIndex = 2,
     .isFamily = &Driver::IsDriverCookePCOSensicam,
-    .createPlain = Plain,
-    .createTracing = Tracing,
+    .createPlain = DriverNew<DriverCookePCOSensicam>,
+    .createTracing = DriverNew<DriverCookePCOSensicamDebug>,
     .createThreaded = nullptr,
-    .createCamera = Create,
+    .createCamera = CameraByIdentifierNew<CameraCookePCOSensicam, DriverCookePCOSensicam>,
     .elements = kElements,
     .elementCount = 1,
     .attributes = &kSensicamAttributes,

@@ -369,11 +369,6 @@ TEST_F(PixelFlyCameraTest, DocumentRestoresModeExposureAndDoubleShutter) {
     GuardedBuffer::Release(document);
 }
 
-}  // namespace
-}  // namespace zyra::test
-
-namespace zyra::test {
-namespace {
 
 // Every record has the size its table gives; GETBOARDPAR's carries the block.
 TEST_F(PixelFlyFixture, TracedCallsCarryTheirSizesAndTheBoardBlock) {
@@ -411,11 +406,6 @@ TEST_F(PixelFlyFixture, TracedCallsCarryTheirSizesAndTheBoardBlock) {
     EXPECT_EQ(std::memcmp(records[6].bytes.data() + 40, block, sizeof block), 0);
 }
 
-}  // namespace
-}  // namespace zyra::test
-
-namespace zyra::test {
-namespace {
 
 // The simulated board in real time, as a user's script meets it.
 TEST_F(PixelFlyFixture, AScriptListsOpensAndReadsASequence) {
@@ -423,22 +413,10 @@ TEST_F(PixelFlyFixture, AScriptListsOpensAndReadsASequence) {
               "cameras:\n2\nCookePCOPixelFly,0\nopen:\n0\nframes:\n3\nread:\n0\nframes type=80 dims=640,480,3\n");
 }
 
-}  // namespace
-}  // namespace zyra::test
-
-namespace zyra::test {
-namespace {
 
 class PixelFlyDialog : public DialogFixtureOn<PixelFlyCameraTest> {
 protected:
-    int Show(const std::string& answers) {
-        Answer("dialog 536\n" + answers);
-        int canceled = -1;
-        const Status status = camera_->DialogCamera(&canceled);
-        EXPECT_EQ(status, STATUS_NO_ERROR) << Detail(status);
-        EXPECT_EQ(Problem(), L"") << Narrow(Problem());
-        return canceled;
-    }
+    int Show(const std::string& answers) { return CameraDialogRun(*camera_, 536, answers); }
     std::wstring Tag(const wchar_t* tag) {
         wchar_t value[64] = {};
         EXPECT_EQ(camera_->SettingGet(tag, value, 64), STATUS_NO_ERROR);

@@ -428,11 +428,6 @@ TEST_F(SensicamCameraTest, DocumentRestoresEverySetting) {
     GuardedBuffer::Release(again);
 }
 
-}  // namespace
-}  // namespace zyra::test
-
-namespace zyra::test {
-namespace {
 
 // SET_COC's record carries its eight arguments, the table's length and room,
 // then the table text; a table longer than the room is refused before the library.
@@ -475,11 +470,6 @@ TEST_F(SensicamFixture, TracedCallsCarryTheirNumbersAndSetCocItsTable) {
     EXPECT_EQ(result, SENSICAM_BUFFER_ERROR);
 }
 
-}  // namespace
-}  // namespace zyra::test
-
-namespace zyra::test {
-namespace {
 
 // The simulated board in real time, as a user's script meets it.
 TEST_F(SensicamFixture, AScriptListsOpensAndReadsASequence) {
@@ -487,22 +477,10 @@ TEST_F(SensicamFixture, AScriptListsOpensAndReadsASequence) {
               "cameras:\n2\nCookePCOSensicam,0\nopen:\n0\nframes:\n3\nread:\n0\nframes type=80 dims=1280,1024,3\n");
 }
 
-}  // namespace
-}  // namespace zyra::test
-
-namespace zyra::test {
-namespace {
 
 class SensicamDialog : public DialogFixtureOn<SensicamCameraTest> {
 protected:
-    int Show(const std::string& answers) {
-        Answer("dialog 537\n" + answers);
-        int canceled = -1;
-        const Status status = camera_->DialogCamera(&canceled);
-        EXPECT_EQ(status, STATUS_NO_ERROR) << Text(status);
-        EXPECT_EQ(Problem(), L"") << Narrow(Problem());
-        return canceled;
-    }
+    int Show(const std::string& answers) { return CameraDialogRun(*camera_, 537, answers); }
 };
 
 TEST_F(SensicamDialog, ShowsTheChoicesTheTriggerModeOffersAndAppliesThemOnOk) {
