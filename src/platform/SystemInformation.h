@@ -22,8 +22,10 @@ struct ProcessorInformation {
 
 ProcessorInformation ProcessorInformationGet();
 
-// The Windows folder (GetWindowsDirectoryA). False (last system error set)
-// where there is none, as on POSIX.
+// The Windows folder (GetWindowsDirectoryA), where system-wide vendor files
+// such as "PVCAM.ini" live. On POSIX it is the folder $ZYRA_WINDOWS_DIR
+// names (a full path), so a sandbox can place one; without it there is none.
+// False (last system error set) where there is none or it does not fit.
 bool WindowsFolder(char* buffer, size_t capacity);
 
 }  // namespace zyra::platform

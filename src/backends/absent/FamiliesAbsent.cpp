@@ -11,11 +11,6 @@
 namespace zyra {
 namespace {
 
-constexpr DriverLibrary kLibraryRoperPVCAM{"Roper_Driver_Path", "Pvcam32.dll", "Pvcam32.dll",
-                                                  L"Cannot load Photometrics PVCAM driver (%s)!", false};
-// PVCAM's optional script library, from the same folder.
-constexpr DriverLibrary kLibraryRoperPVCAMScript{"Roper_Driver_Path", "pv_icl32.dll", "pv_icl32.dll", nullptr,
-                                                        false};
 constexpr DriverLibrary kLibraryQImaging{"QImaging_Driver_Path", "QCamDriver.dll", "QCamDriver.dll",
                                                 L"Cannot load QImaging driver (%s)!", true};
 constexpr DriverLibrary kLibraryDVC{"DVC_Driver_Path", "dvcAPI.dll", "dvcAPI.dll",
@@ -48,9 +43,6 @@ Driver* Camcorder(const ModuleResources* resources) {
 constexpr DocumentElement kByCameraId[] = {{nullptr, CameraNaming::CameraId}};
 constexpr DocumentElement kCamcorder[] = {{L"DigitalCamcorder", CameraNaming::Listed}};
 constexpr DocumentElement kJenoptik[] = {{L"Jenoptik", CameraNaming::Refused}};
-// The older Roper library's element is still recognised, and refused.
-constexpr DocumentElement kPhotometrics[] = {{nullptr, CameraNaming::CameraId},
-                                             {L"RoperScientificIncEasyDll", CameraNaming::Obsolete}};
 constexpr DocumentElement kSciMeasure[] = {{L"SciMeasure_RedShirtImaging", CameraNaming::CameraId}};
 constexpr DocumentElement kSpectral[] = {{nullptr, CameraNaming::ControllerFiles},
                                          {L"SpectralInstrumentsPDCIG4", CameraNaming::BaudRate}};
@@ -62,7 +54,6 @@ constexpr ControllerDefaults kSpectralDefaults = {L"c:\\program files\\SI Image\
 // The trace sources the families' wrappers will number their records with:
 // the capture tool names them already.
 constexpr TraceCallTable kTraceSpectralPDCI{4, "SpectralPDCI", {}};
-constexpr TraceCallTable kTraceRoperPVCAM{5, "RoperPVCAM", {}};
 constexpr TraceCallTable kTraceDVC{6, "DVC", {}};
 constexpr TraceCallTable kTraceEDTPCIDV{7, "EDTPCIDV", {}};
 constexpr TraceCallTable kTraceHamamatsuDCAM{8, "HamamatsuDCAM", {}};
@@ -97,9 +88,6 @@ extern const CameraFamily kFamilyHamamatsuDCAM =
 extern const CameraFamily kFamilyJenoptik = Row(8, L"Jenoptik", nullptr, -1, -1, nullptr, nullptr, kJenoptik, 1, -1);
 extern const CameraFamily kFamilyQImaging = Row(9, L"QImaging", L"QImagingQCam", 5, 12, &Driver::IsDriverQImaging,
                                                 WithLibrary<kLibraryQImaging>, kByCameraId, 1, 9, &kTraceQImaging);
-extern const CameraFamily kFamilyRoperPVCAM =
-    Row(10, L"Photometrics", L"RoperScientificIncPVCAM", 6, 9, &Driver::IsDriverRoperPVCAM,
-        WithLibrary<kLibraryRoperPVCAM>, kPhotometrics, 2, 0, &kTraceRoperPVCAM);
 // The Little Joe runs on the EDT grabber and loads its library.
 extern const CameraFamily kFamilySciMeasure =
     Row(11, L"SciMeasure", L"SciMeasure/RedShirtImaging", 7, 10, &Driver::IsDriverSciMeasure,

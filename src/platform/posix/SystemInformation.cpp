@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/SystemError.h"
@@ -62,8 +63,17 @@ ProcessorInformation ProcessorInformationGet() {
 
 bool WindowsFolder(char* buffer, size_t capacity) {
     if (buffer != nullptr && capacity > 0) buffer[0] = 0;
-    LastErrorSet(ENOENT);
-    return false;
+    const char* folder = std::getenv("ZYRA_WINDOWS_DIR");
+    if (folder == nullptr || folder[0] != '/') {
+        LastErrorSet(ENOENT);
+        return false;
+    }
+    if (buffer == nullptr || std::strlen(folder) >= capacity) {
+        LastErrorSet(ENAMETOOLONG);
+        return false;
+    }
+    std::memcpy(buffer, folder, std::strlen(folder) + 1);
+    return true;
 }
 
 }  // namespace zyra::platform
