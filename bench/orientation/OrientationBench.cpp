@@ -79,20 +79,6 @@ void Run(benchmark::State& state, Case c) {
     state.SetLabel(Label(c));
 }
 
-// Prints only the summary lines.
-class SummaryReporter : public benchmark::BenchmarkReporter {
-  public:
-    bool ReportContext(const Context&) override { return true; }
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const auto ratio = run.counters.find("ratio");
-            if (run.error_occurred || run.report_label.empty() || ratio == run.counters.end()) continue;
-            std::printf("%s ratio=%.2f\n", run.report_label.c_str(), double(ratio->second));
-            std::fflush(stdout);
-        }
-    }
-};
-
 }  // namespace
 
 #if !ZYRA_BENCH_BUFFERED
@@ -102,14 +88,6 @@ void bench::RegisterBufferedCase() {
 #endif
 
 int main(int argc, char** argv) {
-    bool summary = false;
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (i > 0 && std::strcmp(argv[i], "--summary") == 0)
-            summary = true;
-        else
-            args.push_back(argv[i]);
-    }
     // 2040 and 2056: rows near 4 KiB, where a transposed tile's rows share
     // cache sets; 1650: the demonstration camera's, not a multiple of 8.
     for (int side : {2048, 2040, 2056, 1650})
@@ -123,15 +101,5 @@ int main(int argc, char** argv) {
                 }
     bench::RegisterBufferedCase();
 
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    if (summary) {
-        SummaryReporter reporter;
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-    } else {
-        benchmark::RunSpecifiedBenchmarks();
-    }
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunCases(argc, argv);
 }

@@ -11,8 +11,14 @@ void AcquisitionDeferred::Release() {}
 
 Status AcquisitionDeferred::Poll(int* frames) {
     const Status status = Acquisition::Poll(frames);
+    if (status != STATUS_NO_ERROR || *frames <= 0) return status;
+    const uint64_t pending = WriteCount() > ReadCount() ? WriteCount() - ReadCount() : 0;
+    if (capacity_ > 0 && static_cast<uint64_t>(*frames) + pending > static_cast<uint64_t>(capacity_)) {
+        *frames = 0;
+        return STATUS_BUFFER_TOO_SMALL;
+    }
     // Found frames count as written, as if they had been moved into a ring.
-    if (*frames > 0) WriteCountSet(WriteCount() + static_cast<uint64_t>(*frames));
+    WriteCountSet(WriteCount() + static_cast<uint64_t>(*frames));
     return status;
 }
 

@@ -570,7 +570,7 @@ Status Camera::AcquisitionPrepare(int kind, int frames, Readout* readout, Acquis
         form == AcquisitionForm::Buffered || (form == AcquisitionForm::ByTransientCount && transientBufferCount_ != 0);
     Acquisition* acquisition = nullptr;
     if (form == AcquisitionForm::Deferred) {
-        acquisition = new AcquisitionDeferred(readout);
+        acquisition = new AcquisitionDeferred(readout, capacity);
     } else if (buffered) {
         // The ring's size in the refusal below is the one asked for.
         if (capacity <= 0) capacity = transientBufferCount_;

@@ -51,7 +51,8 @@ enum class AcquisitionForm {
     Direct,
     Buffered,
     // Polls count, reads convert straight from the readout: for a readout that
-    // keeps every frame of the run until it is read.
+    // keeps every frame of the run until it is read. The capacity bounds the
+    // frames polls may find unread, as a transient ring would (0: none).
     Deferred,
 };
 

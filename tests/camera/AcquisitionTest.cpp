@@ -385,6 +385,29 @@ TEST(Acquisition, DeferredCountsAtPollAndConvertsAtRead) {
     readout.DriverCountStore(1);
     EXPECT_EQ(poll(), 1);
     EXPECT_EQ(read(2), Frames{0}) << "counted from 0 again";
+
+    // Bounded as a ring of two: a poll whose frames would not fit beside the
+    // unread ones takes none, and takes them once a read made room.
+    AcquisitionDeferred bounded(&readout, 2);
+    ASSERT_EQ(bounded.Restart(), STATUS_NO_ERROR);
+    readout.DriverCountStore(2);
+    int frames = -1;
+    EXPECT_EQ(bounded.Poll(&frames), STATUS_NO_ERROR);
+    EXPECT_EQ(frames, 2);
+    readout.DriverCountStore(3);
+    EXPECT_EQ(bounded.Poll(&frames), STATUS_BUFFER_TOO_SMALL);
+    EXPECT_EQ(frames, 0);
+    EXPECT_EQ(bounded.WriteCount(), 2u);
+    std::vector<uint16_t> memory(3 * 8, 0);
+    int copied = -1;
+    ASSERT_EQ(bounded.Read(1, memory.data(), &copied), STATUS_NO_ERROR);
+    EXPECT_EQ(copied, 1);
+    EXPECT_EQ(bounded.Poll(&frames), STATUS_NO_ERROR);
+    EXPECT_EQ(frames, 1);
+    ASSERT_EQ(bounded.Read(3, memory.data(), &copied), STATUS_NO_ERROR);
+    EXPECT_EQ(copied, 2);
+    EXPECT_EQ(memory[0] / 100, 1);
+    EXPECT_EQ(memory[8] / 100, 2);
 }
 
 TEST(RingStore, KeepsARingForTheNextRunThatFits) {
@@ -424,4 +447,18 @@ TEST(RingStore, KeepsARingForTheNextRunThatFits) {
         EXPECT_EQ(store.Take(64), nullptr);
     }
     EXPECT_NE(store.Take(64), nullptr) << "a refused take holds nothing out";
+}
+
+// A transient ring no frame buffer can hold is refused before the system is
+// asked: its text tells the size, where "running out memory" would send the
+// user closing programs for nothing.
+TEST(Acquisition, ATransientRingTooLargeForAnyBufferSaysHowLarge) {
+    Rig rig(0x7FFFFFFF);
+    EXPECT_EQ(rig.camera.AcquisitionBeginContinuous(), STATUS_INSUFFICIENT_MEMORY);
+    EXPECT_EQ(rig.camera.AcquisitionGet(), nullptr);
+    wchar_t text[520];
+    rig.camera.GetStatusText(STATUS_INSUFFICIENT_MEMORY, text, 520);
+    const std::wstring said = text;
+    EXPECT_NE(said.find(L"2147483647 frames of 16 bytes"), std::wstring::npos) << said;
+    EXPECT_EQ(said.find(L"running out"), std::wstring::npos) << said;
 }

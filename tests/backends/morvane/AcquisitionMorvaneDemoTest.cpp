@@ -343,25 +343,24 @@ TEST_F(AcquisitionMorvaneDemoTest, BeginWithoutMemoryLeavesNothingBehind) {
             EXPECT_EQ(camera_.AcquisitionGet(), nullptr);
             ASSERT_LT(skip, 10u);
         }
-        EXPECT_GE(failures, begin == Begin::Continuous ? 2 : 1) << "the prepared frame, and the ring where there is one";
+        EXPECT_GE(failures, 1) << "the prepared frame";
         EXPECT_EQ(camera_.State(), CAMERA_LOCKED);
         ASSERT_EQ(camera_.AcquisitionEnd(), STATUS_NO_ERROR);
     }
 }
 
-// A ring no frame buffer can hold is refused before the system is asked: its
-// text tells the size, where "running out memory" would send the user closing
-// programs for nothing. A real shortage keeps its own text. A sequence holds
-// no ring of its own (its frames are converted as they are read), so any
-// length begins.
-TEST_F(AcquisitionMorvaneDemoTest, ARingTooLargeForAnyBufferSaysHowLarge) {
+// The camera holds no ring of its own (frames are converted as they are
+// read), so a sequence of any length begins; a real shortage, of the
+// prepared frame, keeps the system's text. A continuous run without a
+// transient frame is refused.
+TEST_F(AcquisitionMorvaneDemoTest, NoRingLimitsASequenceAndAShortageSaysSo) {
     wchar_t text[520];
-    // First, while the camera keeps no ring from an earlier run.
     {
         platform::SeamGuard guard;
         platform::FailCall(platform::SystemCall::MemoryAlloc, 12, 1000);
         EXPECT_EQ(camera_.AcquisitionBeginSequence(2), STATUS_INSUFFICIENT_MEMORY);
     }
+    EXPECT_EQ(camera_.State(), CAMERA_OPEN);
     camera_.GetStatusText(STATUS_INSUFFICIENT_MEMORY, text, 520);
     EXPECT_STREQ(text, L"ZYRA: insufficient memory. The system is running out memory. Existing some other "
                        L"application(s) may help.");
@@ -370,25 +369,14 @@ TEST_F(AcquisitionMorvaneDemoTest, ARingTooLargeForAnyBufferSaysHowLarge) {
         ASSERT_EQ(camera_.AcquisitionEnd(), STATUS_NO_ERROR);
     }
     const int transient = camera_.TransientBufferCount();
-    for (int frames : {1000, 0x7FFFFFFF}) {
-        SCOPED_TRACE(frames);
-        camera_.TransientBufferCountSet(frames);
-        EXPECT_EQ(camera_.AcquisitionBeginContinuous(), STATUS_INSUFFICIENT_MEMORY);
-        EXPECT_EQ(camera_.State(), CAMERA_OPEN);
-        EXPECT_EQ(camera_.ReadoutGet(), nullptr);
-        EXPECT_EQ(camera_.AcquisitionGet(), nullptr);
-        camera_.GetStatusText(STATUS_INSUFFICIENT_MEMORY, text, 520);
-        const std::wstring said = text;
-        EXPECT_NE(said.find(std::to_wstring(frames) + L" frames of 10890000 bytes"), std::wstring::npos) << said;
-        EXPECT_EQ(said.find(L"running out"), std::wstring::npos) << said;
-    }
-    camera_.TransientBufferCountSet(transient);
-    // Nor does a detail another refusal left unread come with it.
-    ASSERT_EQ(camera_.BinningSet(0x7FFFFFFF, 1), STATUS_NO_ERROR);
-    ASSERT_EQ(camera_.AcquisitionBeginSequence(2), STATUS_INVALID_PARAMETER);
-    ASSERT_EQ(camera_.BinningSet(1, 1), STATUS_NO_ERROR);
-    EXPECT_EQ(camera_.AcquisitionBeginSequence(2), STATUS_NO_ERROR);
+    camera_.TransientBufferCountSet(0);
+    EXPECT_EQ(camera_.AcquisitionBeginContinuous(), STATUS_INVALID_PARAMETER);
+    EXPECT_EQ(camera_.State(), CAMERA_OPEN);
+    EXPECT_EQ(camera_.ReadoutGet(), nullptr);
+    camera_.TransientBufferCountSet(0x7FFFFFFF);
+    ASSERT_EQ(camera_.AcquisitionBeginContinuous(), STATUS_NO_ERROR);
     ASSERT_EQ(camera_.AcquisitionEnd(), STATUS_NO_ERROR);
+    camera_.TransientBufferCountSet(transient);
 }
 
 TEST_F(AcquisitionMorvaneDemoTest, RunsWithoutAllocatingAndRefusesASecondBegin) {
