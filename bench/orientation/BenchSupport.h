@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -68,6 +69,44 @@ void Interleave(benchmark::State& state, size_t bytes, Plain plain, Measured mea
     state.counters["ratio"] = ratios[ratios.size() / 2];
     state.counters["memcpy_GBps"] = double(bytes) * double(ratios.size()) / plainSeconds / 1e9;
     state.SetBytesProcessed(int64_t(bytes) * int64_t(ratios.size()));
+}
+
+// Prints only the summary lines: each run's label and its ratio.
+class SummaryReporter : public benchmark::BenchmarkReporter {
+  public:
+    bool ReportContext(const Context&) override { return true; }
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            const auto ratio = run.counters.find("ratio");
+            if (run.error_occurred || run.report_label.empty() || ratio == run.counters.end()) continue;
+            std::printf("%s ratio=%.2f\n", run.report_label.c_str(), double(ratio->second));
+            std::fflush(stdout);
+        }
+    }
+};
+
+// Runs the registered cases: the usual table, or with --summary only the
+// summary lines.
+inline int RunCases(int argc, char** argv) {
+    bool summary = false;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && std::string(argv[i]) == "--summary")
+            summary = true;
+        else
+            args.push_back(argv[i]);
+    }
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    if (summary) {
+        SummaryReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    } else {
+        benchmark::RunSpecifiedBenchmarks();
+    }
+    benchmark::Shutdown();
+    return 0;
 }
 
 // The buffered acquisition case; registers nothing where the acquisition

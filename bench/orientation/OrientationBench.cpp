@@ -3,12 +3,14 @@
 //   orientation [benchmark flags]   the usual benchmark table
 //   orientation --summary           one line per case, e.g.
 //                                   copy16 rot=R mirror=M 2048x2048 ratio=X.XX
+//                                   (sides 2048, 2040, 2056 and 1650)
 //                                   buffered 1000 frames 512x512 ratio=X.XX
 //
 // ratio: the case's throughput (bytes of 16-bit destination per second)
 // divided by memcpy's, interleaved round by round (BenchSupport.h).
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "BenchSupport.h"
 #include "camera/FrameCopy.h"
@@ -27,8 +29,8 @@ struct FrameSet {
 };
 
 FrameSet& Frames(int side) {
-    static FrameSet sets[2];
-    FrameSet& set = sets[side == 2048 ? 0 : 1];
+    static std::map<int, FrameSet> sets;
+    FrameSet& set = sets[side];
     if (set.destination.empty()) {
         const size_t pixels = size_t(side) * size_t(side);
         const size_t slots = std::max<size_t>(3, bench::kColdBytes / (pixels * 8) + 1);
@@ -77,20 +79,6 @@ void Run(benchmark::State& state, Case c) {
     state.SetLabel(Label(c));
 }
 
-// Prints only the summary lines.
-class SummaryReporter : public benchmark::BenchmarkReporter {
-  public:
-    bool ReportContext(const Context&) override { return true; }
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const auto ratio = run.counters.find("ratio");
-            if (run.error_occurred || run.report_label.empty() || ratio == run.counters.end()) continue;
-            std::printf("%s ratio=%.2f\n", run.report_label.c_str(), double(ratio->second));
-            std::fflush(stdout);
-        }
-    }
-};
-
 }  // namespace
 
 #if !ZYRA_BENCH_BUFFERED
@@ -100,15 +88,9 @@ void bench::RegisterBufferedCase() {
 #endif
 
 int main(int argc, char** argv) {
-    bool summary = false;
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (i > 0 && std::strcmp(argv[i], "--summary") == 0)
-            summary = true;
-        else
-            args.push_back(argv[i]);
-    }
-    for (int side : {2048, 1650})
+    // 2040 and 2056: rows near 4 KiB, where a transposed tile's rows share
+    // cache sets; 1650: the demonstration camera's, not a multiple of 8.
+    for (int side : {2048, 2040, 2056, 1650})
         for (int bits : {16, 32})
             for (int rotation = 0; rotation < 4; ++rotation)
                 for (int mirror = 0; mirror < 2; ++mirror) {
@@ -119,15 +101,5 @@ int main(int argc, char** argv) {
                 }
     bench::RegisterBufferedCase();
 
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    if (summary) {
-        SummaryReporter reporter;
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-    } else {
-        benchmark::RunSpecifiedBenchmarks();
-    }
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunCases(argc, argv);
 }

@@ -312,14 +312,28 @@ int32_t AndorDevice::ImagesReadyAt(int64_t nowUs) const {
 
 void AndorDevice::Fill(int32_t image, andor_i32* pixels) const {
     const Geometry& g = run_.geometry;
-    int64_t base = 7LL * image;
-    int64_t scale = run_.timing.accumulations;
-    size_t k = 0;
-    for (int32_t row : g.rows)
-        for (int32_t column : g.columns)
-            pixels[k++] = static_cast<andor_i32>(std::min<int64_t>((base + column + 3LL * row) % 4096 * scale,
-                                                                   std::numeric_limits<int32_t>::max()));
-    if (k > 0) pixels[0] = image & 0xFFFF;
+    const int64_t base = 7LL * image;
+    const int64_t scale = run_.timing.accumulations;
+    const size_t width = g.columns.size();
+    const int32_t* columns = g.columns.data();
+    // Row by row: the image and the row give one offset, and the columns,
+    // all positions at or above 0, add to it inside 32 bits. Without a cap
+    // to apply the loop is plain integer work the compiler vectorises.
+    const bool capped = 4095 * scale > std::numeric_limits<int32_t>::max();
+    andor_i32* out = pixels;
+    for (int32_t row : g.rows) {
+        const auto offset = static_cast<int32_t>((base + 3LL * row) % 4096);
+        if (!capped) {
+            const auto factor = static_cast<int32_t>(scale);
+            for (size_t k = 0; k < width; ++k) out[k] = ((offset + columns[k]) & 4095) * factor;
+        } else {
+            for (size_t k = 0; k < width; ++k)
+                out[k] = static_cast<andor_i32>(
+                    std::min<int64_t>(((offset + columns[k]) & 4095) * scale, std::numeric_limits<int32_t>::max()));
+        }
+        out += width;
+    }
+    if (out != pixels) pixels[0] = image & 0xFFFF;
 }
 
 // ---- control ----

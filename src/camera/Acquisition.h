@@ -51,6 +51,7 @@ public:
 
 protected:
     void ReadCountSet(uint64_t count) { readCount_ = count; }
+    void WriteCountSet(uint64_t count) { writeCount_ = count; }
 
 private:
     std::FILE* trace_ = nullptr;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "camera/Readout.h"
+#include "camera/RingStore.h"
 #include "core/GuardedBuffer.h"
 
 namespace zyra {
@@ -18,12 +19,17 @@ Status AcquisitionBuffered::Allocate() {
     const size_t frames = static_cast<size_t>(capacity_);
     if (frameBytes_ == 0) return STATUS_INVALID_PARAMETER;
     if (frames > SIZE_MAX / frameBytes_) return STATUS_INSUFFICIENT_MEMORY;
-    ring_ = static_cast<unsigned char*>(GuardedBuffer::Allocate(frames * frameBytes_));
+    ring_ = store_ != nullptr ? store_->Take(frames * frameBytes_)
+                              : static_cast<unsigned char*>(GuardedBuffer::Allocate(frames * frameBytes_));
     return ring_ != nullptr ? STATUS_NO_ERROR : STATUS_INSUFFICIENT_MEMORY;
 }
 
 void AcquisitionBuffered::Release() {
-    if (ring_ != nullptr) GuardedBuffer::Release(ring_);
+    if (ring_ == nullptr) return;
+    if (store_ != nullptr)
+        store_->Give(ring_);
+    else
+        GuardedBuffer::Release(ring_);
     ring_ = nullptr;
 }
 

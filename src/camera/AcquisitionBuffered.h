@@ -9,9 +9,13 @@
 
 namespace zyra {
 
+class RingStore;
+
 class AcquisitionBuffered : public Acquisition {
 public:
-    AcquisitionBuffered(Readout* readout, int capacity) : Acquisition(readout), capacity_(capacity) {}
+    // The ring comes from store (and goes back to it) when there is one.
+    AcquisitionBuffered(Readout* readout, int capacity, RingStore* store = nullptr)
+        : Acquisition(readout), capacity_(capacity), store_(store) {}
     // Frees the ring.
     ~AcquisitionBuffered() override;
 
@@ -29,6 +33,7 @@ private:
     int capacity_;
     size_t frameBytes_ = 0;
     unsigned char* ring_ = nullptr;
+    RingStore* store_;
 };
 
 }  // namespace zyra

@@ -8,6 +8,7 @@
 
 #include "camera/Acquisition.h"
 #include "camera/AcquisitionBuffered.h"
+#include "camera/AcquisitionDeferred.h"
 #include "camera/AcquisitionDirect.h"
 #include "camera/Readout.h"
 #include "core/GuardedBuffer.h"
@@ -559,6 +560,7 @@ Status Camera::AcquisitionPrepare(int kind, int frames, Readout* readout, Acquis
         status = Fail(STATUS_INTERNAL_ERROR, L"Acquisition objects left over. File: %s, line: %Id.", kUnit,
                       static_cast<intptr_t>(__LINE__));
     }
+    readout->RingStoreSet(&internalRings_);
     if (status == STATUS_NO_ERROR) status = readout->Allocate();
     if (status != STATUS_NO_ERROR) {
         delete readout;
@@ -567,8 +569,12 @@ Status Camera::AcquisitionPrepare(int kind, int frames, Readout* readout, Acquis
     const bool buffered =
         form == AcquisitionForm::Buffered || (form == AcquisitionForm::ByTransientCount && transientBufferCount_ != 0);
     Acquisition* acquisition = nullptr;
-    if (buffered) {
-        acquisition = new AcquisitionBuffered(readout, capacity > 0 ? capacity : transientBufferCount_);
+    if (form == AcquisitionForm::Deferred) {
+        acquisition = new AcquisitionDeferred(readout, capacity);
+    } else if (buffered) {
+        // The ring's size in the refusal below is the one asked for.
+        if (capacity <= 0) capacity = transientBufferCount_;
+        acquisition = new AcquisitionBuffered(readout, capacity, &transientRings_);
     } else {
         acquisition = new AcquisitionDirect(readout);
     }

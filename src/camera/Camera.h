@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "camera/Device.h"
+#include "camera/RingStore.h"
 #include "camera/SettingsCamera.h"
 #include "core/Status.h"
 #include "platform/Event.h"
@@ -49,6 +50,10 @@ enum class AcquisitionForm {
     ByTransientCount,
     Direct,
     Buffered,
+    // Polls count, reads convert straight from the readout: for a readout that
+    // keeps every frame of the run until it is read. The capacity bounds the
+    // frames polls may find unread, as a transient ring would (0: none).
+    Deferred,
 };
 
 class Camera : public Device {
@@ -425,6 +430,11 @@ private:
     uint32_t ownerThread_ = 0;
     double* gainValues_ = nullptr;
     const ModuleResources* module_;
+
+    // The rings of the last acquisition, kept for the next: the readout's
+    // internal ring and the transient ring.
+    RingStore internalRings_;
+    RingStore transientRings_;
 
     int pollingRingCount_ = 0;
     platform::Event pollingStop_;

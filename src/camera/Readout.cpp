@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "camera/FrameCopy.h"
+#include "camera/RingStore.h"
 #include "core/GuardedBuffer.h"
 
 namespace zyra {
@@ -16,7 +17,11 @@ Readout::Readout(int rotation, int mirror, int width, int height, int sourceFram
       internalFrameCount_(internalFrameCount) {}
 
 Readout::~Readout() {
-    if (internalRing_ != nullptr) GuardedBuffer::Release(internalRing_);
+    if (internalRing_ == nullptr) return;
+    if (ringStore_ != nullptr)
+        ringStore_->Give(internalRing_);
+    else
+        GuardedBuffer::Release(internalRing_);
 }
 
 Status Readout::Allocate() {
@@ -26,7 +31,8 @@ Status Readout::Allocate() {
     const size_t frames = static_cast<size_t>(internalFrameCount_);
     const size_t bytes = static_cast<size_t>(sourceFrameBytes_);
     if (frames > SIZE_MAX / bytes) return STATUS_INSUFFICIENT_MEMORY;
-    internalRing_ = static_cast<unsigned char*>(GuardedBuffer::Allocate(frames * bytes));
+    internalRing_ = ringStore_ != nullptr ? ringStore_->Take(frames * bytes)
+                                          : static_cast<unsigned char*>(GuardedBuffer::Allocate(frames * bytes));
     return internalRing_ != nullptr ? STATUS_NO_ERROR : STATUS_INSUFFICIENT_MEMORY;
 }
 

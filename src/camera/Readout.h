@@ -16,6 +16,8 @@
 
 namespace zyra {
 
+class RingStore;
+
 class Readout : public ModuleObject {
 public:
     Readout(int rotation, int mirror, int width, int height, int sourceFrameBytes, int internalFrameCount);
@@ -27,6 +29,9 @@ public:
     // Allocates the internal ring when the internal frame count is not 0; 2
     // when that fails.
     virtual Status Allocate();
+    // Where Allocate takes the internal ring from and the destructor gives it
+    // back to (the camera's, kept across acquisitions); none: the system.
+    void RingStoreSet(RingStore* store) { ringStore_ = store; }
     // Clears produced, delivered and both driver counts. Back-ends also arm
     // their driver here.
     virtual Status Restart();
@@ -89,6 +94,7 @@ private:
     uint64_t delivered_ = 0;
     int internalFrameCount_;
     unsigned char* internalRing_ = nullptr;
+    RingStore* ringStore_ = nullptr;
     std::atomic<uint32_t> driverCount_{0};
     std::atomic<uint32_t> driverCountHigh_{0};
     int pixelShift_ = 0;

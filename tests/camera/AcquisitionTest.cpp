@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@
 #include "TestCamera.h"
 #include "camera/Acquisition.h"
 #include "camera/AcquisitionBuffered.h"
+#include "camera/AcquisitionDeferred.h"
+#include "camera/RingStore.h"
+#include "core/GuardedBuffer.h"
 #include "core/BlockAllocator.h"
 #include "platform/Seams.h"
 
@@ -341,4 +345,120 @@ TEST(Acquisition, CloseAbortsAndEndsARunningAcquisition) {
     EXPECT_EQ(rig.camera.State(), CAMERA_CLOSED);
     EXPECT_EQ(rig.camera.AcquisitionGet(), nullptr);
     EXPECT_EQ(rig.camera.ReadoutGet(), nullptr);
+}
+
+// Polls count and reads convert: the counts are a never-filling ring's, and
+// each read takes the oldest unread frames straight from the readout.
+TEST(Acquisition, DeferredCountsAtPollAndConvertsAtRead) {
+    TestReadout readout(0, 0, 4, 2);
+    ASSERT_EQ(readout.Allocate(), STATUS_NO_ERROR);
+    AcquisitionDeferred acquisition(&readout);
+    ASSERT_EQ(acquisition.Allocate(), STATUS_NO_ERROR);
+    ASSERT_EQ(acquisition.Restart(), STATUS_NO_ERROR);
+    const auto read = [&](int frames) {
+        std::vector<uint16_t> memory(static_cast<size_t>(frames) * 8 + 8, 0xEEEE);
+        int copied = -1;
+        EXPECT_EQ(acquisition.Read(frames, memory.data(), &copied), STATUS_NO_ERROR);
+        EXPECT_EQ(memory[static_cast<size_t>(copied) * 8], 0xEEEE) << "written past the frames copied";
+        Frames numbers;
+        for (int i = 0; i < copied; ++i) numbers.push_back(memory[static_cast<size_t>(i) * 8] / 100);
+        return numbers;
+    };
+    const auto poll = [&] {
+        int frames = -1;
+        EXPECT_EQ(acquisition.Poll(&frames), STATUS_NO_ERROR);
+        return frames;
+    };
+    EXPECT_EQ(read(3), Frames{}) << "nothing polled";
+    readout.DriverCountStore(2);
+    EXPECT_EQ(read(3), Frames{}) << "produced, not yet polled";
+    EXPECT_EQ(poll(), 2);
+    EXPECT_EQ(poll(), 0);
+    readout.DriverCountStore(5);
+    EXPECT_EQ(poll(), 3);
+    EXPECT_EQ(acquisition.WriteCount(), 5u);
+    EXPECT_EQ(read(1), Frames{0});
+    EXPECT_EQ(read(10), (Frames{1, 2, 3, 4}));
+    EXPECT_EQ(acquisition.ReadCount(), 5u);
+    EXPECT_EQ(read(1), Frames{});
+    ASSERT_EQ(acquisition.Restart(), STATUS_NO_ERROR);
+    readout.DriverCountStore(1);
+    EXPECT_EQ(poll(), 1);
+    EXPECT_EQ(read(2), Frames{0}) << "counted from 0 again";
+
+    // Bounded as a ring of two: a poll whose frames would not fit beside the
+    // unread ones takes none, and takes them once a read made room.
+    AcquisitionDeferred bounded(&readout, 2);
+    ASSERT_EQ(bounded.Restart(), STATUS_NO_ERROR);
+    readout.DriverCountStore(2);
+    int frames = -1;
+    EXPECT_EQ(bounded.Poll(&frames), STATUS_NO_ERROR);
+    EXPECT_EQ(frames, 2);
+    readout.DriverCountStore(3);
+    EXPECT_EQ(bounded.Poll(&frames), STATUS_BUFFER_TOO_SMALL);
+    EXPECT_EQ(frames, 0);
+    EXPECT_EQ(bounded.WriteCount(), 2u);
+    std::vector<uint16_t> memory(3 * 8, 0);
+    int copied = -1;
+    ASSERT_EQ(bounded.Read(1, memory.data(), &copied), STATUS_NO_ERROR);
+    EXPECT_EQ(copied, 1);
+    EXPECT_EQ(bounded.Poll(&frames), STATUS_NO_ERROR);
+    EXPECT_EQ(frames, 1);
+    ASSERT_EQ(bounded.Read(3, memory.data(), &copied), STATUS_NO_ERROR);
+    EXPECT_EQ(copied, 2);
+    EXPECT_EQ(memory[0] / 100, 1);
+    EXPECT_EQ(memory[8] / 100, 2);
+}
+
+TEST(RingStore, KeepsARingForTheNextRunThatFits) {
+    RingStore store;
+    unsigned char* first = store.Take(1000);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(store.Take(10), nullptr) << "one ring out at a time";
+    std::memset(first, 0x5A, 1000);
+    store.Give(first);
+    EXPECT_EQ(store.KeptBytes(), 1000u);
+    struct Case {
+        size_t bytes;
+        bool same;
+        size_t kept;
+    } cases[] = {{1000, true, 1000}, {500, true, 1000}, {499, false, 499}, {499, true, 499}, {500, false, 500}};
+    unsigned char* last = first;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        unsigned char* ring = store.Take(c.bytes);
+        ASSERT_NE(ring, nullptr);
+        if (c.same) {
+            EXPECT_EQ(ring, last);
+        }
+        EXPECT_EQ(store.KeptBytes(), c.kept);
+        std::memset(ring, 0x3C, c.bytes);  // all of it is the caller's, guards intact
+        store.Give(ring);
+        last = ring;
+    }
+    // A ring it did not hand out goes back to the system.
+    store.Give(static_cast<unsigned char*>(GuardedBuffer::Allocate(16)));
+    EXPECT_EQ(store.KeptBytes(), 500u);
+    store.Clear();
+    EXPECT_EQ(store.KeptBytes(), 0u);
+    {
+        platform::SeamGuard guard;
+        platform::FailCall(platform::SystemCall::MemoryAlloc, 12, 1);
+        EXPECT_EQ(store.Take(64), nullptr);
+    }
+    EXPECT_NE(store.Take(64), nullptr) << "a refused take holds nothing out";
+}
+
+// A transient ring no frame buffer can hold is refused before the system is
+// asked: its text tells the size, where "running out memory" would send the
+// user closing programs for nothing.
+TEST(Acquisition, ATransientRingTooLargeForAnyBufferSaysHowLarge) {
+    Rig rig(0x7FFFFFFF);
+    EXPECT_EQ(rig.camera.AcquisitionBeginContinuous(), STATUS_INSUFFICIENT_MEMORY);
+    EXPECT_EQ(rig.camera.AcquisitionGet(), nullptr);
+    wchar_t text[520];
+    rig.camera.GetStatusText(STATUS_INSUFFICIENT_MEMORY, text, 520);
+    const std::wstring said = text;
+    EXPECT_NE(said.find(L"2147483647 frames of 16 bytes"), std::wstring::npos) << said;
+    EXPECT_EQ(said.find(L"running out"), std::wstring::npos) << said;
 }

@@ -115,15 +115,17 @@ TEST_P(FrameCopyShapes, EveryOrientationMatchesTheMappingTable) {
     }
 }
 
-// Blocks are 8 pixels and tiles 16 or 32: sizes below, at and around them,
-// ragged ends in either direction, and the product's frame sizes (large
-// enough to take the streaming path when rows are whole blocks).
+// Blocks are 8 pixels, tiles 16 or 32, panels 256 rows and streamed lines
+// 32 pixels: sizes below, at and around them, ragged ends in either
+// direction, and frames large enough to stream (rows of every length; the
+// transposes when rows are whole blocks), among them the product's.
 INSTANTIATE_TEST_SUITE_P(Shapes, FrameCopyShapes,
                          testing::Values(Shape{1, 1}, Shape{1, 37}, Shape{53, 1}, Shape{2, 9}, Shape{7, 7},
                                          Shape{8, 8}, Shape{9, 17}, Shape{31, 33}, Shape{33, 31},
                                          Shape{40, 8}, Shape{100, 3}, Shape{3, 100}, Shape{65, 47},
                                          Shape{1024, 1001}, Shape{1001, 1024}, Shape{1650, 1650},
-                                         Shape{2048, 2048}),
+                                         Shape{2048, 2048}, Shape{1031, 517}, Shape{520, 1031},
+                                         Shape{2056, 264}),
                          [](const testing::TestParamInfo<Shape>& info) {
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);

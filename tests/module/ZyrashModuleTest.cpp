@@ -27,7 +27,9 @@ protected:
             const char* options = std::getenv("ASAN_OPTIONS");
             environment.push_back({"ASAN_OPTIONS", std::string(options ? options : "") + ":detect_leaks=0"});
         }
-        std::vector<std::string> all = arguments;
+        // Blocks really move, so a pointer the module keeps across MoveHHi shows.
+        std::vector<std::string> all = {"--move-handles"};
+        all.insert(all.end(), arguments.begin(), arguments.end());
         if (!script.empty()) {
             const fs::path in = sandbox.directory / "script.zyra";
             std::ofstream(in, std::ios::binary) << script;

@@ -102,6 +102,7 @@ bool Host::LoadModule(const std::string& path, std::string* problem) {
                                     : "load result " + std::to_string(result));
     if (!registrationProblem_.empty()) *problem += " (" + registrationProblem_ + ")";
     operations_.clear();
+    operationIndex_.clear();
     heap_.DisposeHandle(reinterpret_cast<xop::Handle>(record_));
     record_ = nullptr;
     library_.Unload();
@@ -113,6 +114,7 @@ void Host::UnloadModule() {
     if (xop::ModuleMessageFunction message = (*record_)->messageFunction)
         message(record_, xop::kModuleMessageCleanup);
     operations_.clear();
+    operationIndex_.clear();
     heap_.DisposeHandle(reinterpret_cast<xop::Handle>(record_));
     record_ = nullptr;
     library_.Unload();
@@ -141,19 +143,19 @@ int32_t Host::RegisterOperation(const char* templateText, xop::HostCount blockSi
         *problem = name + ": no handler";
         return xop::kErrorBadMessageItems;
     }
-    if (FindOperation(name)) {
+    std::string key = NameKey(name);
+    if (operationIndex_.count(key)) {
         *problem = name + " is registered already";
         return xop::kErrorDuplicateOperation;
     }
+    operationIndex_.emplace(std::move(key), operations_.size());
     operations_.push_back(std::move(operation));
     return xop::kErrorNone;
 }
 
 const Operation* Host::FindOperation(std::string_view name) const {
-    const std::string key = NameKey(name);
-    for (const Operation& operation : operations_)
-        if (NameKey(operation.form.Name()) == key) return &operation;
-    return nullptr;
+    const auto found = operationIndex_.find(NameKey(name));
+    return found == operationIndex_.end() ? nullptr : &operations_[found->second];
 }
 
 int32_t Host::Call(const Operation& operation, const std::vector<Argument>& arguments, std::string* problem) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "Argument.h"
@@ -95,6 +96,9 @@ class Host {
     platform::DynamicLibrary library_;
     xop::ModuleRecordHandle record_ = nullptr;
     std::vector<Operation> operations_;
+    // Name key to position in operations_: a script line finds its operation
+    // without comparing every name.
+    std::unordered_map<std::string, size_t> operationIndex_;
     std::string registrationProblem_;  // why the last registration failed
     std::function<void(std::string_view)> noticeSink_;
     int32_t updates_ = 0;

@@ -36,6 +36,8 @@ constexpr const char* kUsage =
     "  --host-version N   the host version the module sees (default 621; 6.2.1 is 621)\n"
     "  --dialogs FILE     answer the module's dialogs from FILE, one block per dialog\n"
     "                     (without it they show on the terminal, when there is one)\n"
+    "  --move-handles     move every unlocked block the module moves high or resizes,\n"
+    "                     so a pointer it keeps across either is caught\n"
     "  -h, --help         this text\n"
     "A line is 'Operation arg, arg, ...' or one of\n"
     "  Variable name = number    String name = \"text\"    print name[, name...]\n"
@@ -61,6 +63,7 @@ struct Options {
     std::string script;
     std::string dialogs;
     bool list = false;
+    bool moveHandles = false;
     int32_t version = Host::kDefaultVersion;
 };
 
@@ -108,6 +111,8 @@ int ParseOptions(int argc, char** argv, Options* options) {
             return 0;
         } else if (argument == "--list") {
             options->list = true;
+        } else if (argument == "--move-handles") {
+            options->moveHandles = true;
         } else if (argument.rfind("-c", 0) == 0 && argument.size() > 2 && argument[2] != '=') {
             options->lines.push_back(argument.substr(2));
         } else if (value("-c", &text)) {
@@ -231,6 +236,9 @@ int main(int argc, char** argv) {
 #endif
     }
     Host host(options.version);
+    // A host with room to spare leaves a block where it is when asked to move
+    // it high; moving costs a copy of every frame wave at every transfer.
+    host.Heap().KeepBlocksInPlace(!options.moveHandles);
     host.SetNoticeSink([&write](std::string_view text) { write(NoticeLines(text)); });
     std::string problem;
     if (!host.LoadModule(options.module, &problem)) {

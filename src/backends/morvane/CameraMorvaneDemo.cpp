@@ -218,15 +218,19 @@ Status CameraMorvaneDemo::Begin(int kind, int frames) {
     auto* readout = new ReadoutMorvaneDemo(rotation, mirror, frameWidth_, frameHeight_, frameBytes_,
                                            roiX1_ / binningX_, binningX_, gain, kPixelDepth);
     if (kind == ACQUISITION_FOCUS) return AcquisitionPrepare(kind, frames, readout, AcquisitionForm::Direct);
-    // A sequence is read only once it has stopped, so its ring must hold the
-    // whole sequence, which ends after its last frame; with the one-frame
-    // transient buffer alone every frame after the first was lost.
-    int capacity = 0;
-    if (kind == ACQUISITION_SEQUENCE && readout != nullptr) {
-        readout->ProductionLimitSet(static_cast<uint64_t>(frames));
-        capacity = std::max(TransientBufferCount(), frames);
+    // Every frame is the prepared one, so none is lost by waiting: polls count
+    // them and the read converts each straight into the caller's memory, with
+    // the counts of a transient ring (a sequence, read only once it has
+    // stopped after its last frame, holds all of its frames).
+    if (kind == ACQUISITION_SEQUENCE) {
+        if (readout != nullptr) readout->ProductionLimitSet(static_cast<uint64_t>(frames));
+        return AcquisitionPrepare(kind, frames, readout, AcquisitionForm::Deferred);
     }
-    return AcquisitionPrepare(kind, frames, readout, AcquisitionForm::Buffered, capacity);
+    if (TransientBufferCount() < 1) {
+        delete readout;  // no ring could hold a frame
+        return STATUS_INVALID_PARAMETER;
+    }
+    return AcquisitionPrepare(kind, frames, readout, AcquisitionForm::Deferred, TransientBufferCount());
 }
 
 Status CameraMorvaneDemo::AcquisitionBeginSequence(int frames) {

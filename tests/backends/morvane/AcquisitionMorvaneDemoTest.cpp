@@ -113,6 +113,52 @@ TEST_F(AcquisitionMorvaneDemoTest, EveryRowIsTheRampOfTheBinnedROI) {
     }
 }
 
+// The camera keeps its rings between acquisitions; a later run of another
+// size, gain and kind must deliver only its own pixels, every one of them,
+// and count from 0 again.
+TEST_F(AcquisitionMorvaneDemoTest, RingsKeptBetweenRunsOfOtherSizesHoldOnlyTheirOwnFrames) {
+    struct Run {
+        Begin begin;
+        int x1, y1, x2, y2, binX, gainIndex, frames;
+    } runs[] = {
+        {Begin::Continuous, 0, 0, 1649, 1649, 1, 0, 2},
+        {Begin::Continuous, 3, 1, 1300, 1400, 1, 1, 2},  // smaller, in the same rings
+        {Begin::Sequence, 0, 0, 1649, 1649, 1, 1, 3},
+        {Begin::Sequence, 5, 0, 1004, 1199, 2, 0, 2},
+        {Begin::Continuous, 0, 0, 1649, 1649, 1, 1, 1},  // larger again
+        {Begin::Focus, 1, 0, 1200, 1100, 1, 0, 1},
+    };
+    for (const Run& r : runs) {
+        SCOPED_TRACE(testing::Message() << "ROI " << r.x1 << ", " << r.y1 << ", " << r.x2 << ", " << r.y2);
+        ASSERT_EQ(camera_.BinningSet(r.binX, 1), STATUS_NO_ERROR);
+        ASSERT_EQ(camera_.ROISet(r.x1, r.y1, r.x2, r.y2), STATUS_NO_ERROR);
+        ASSERT_EQ(camera_.GainSet(r.gainIndex), STATUS_NO_ERROR);
+        ASSERT_EQ(BeginWith(camera_, r.begin, r.frames), STATUS_NO_ERROR);
+        ASSERT_EQ(camera_.AcquisitionStart(), STATUS_NO_ERROR);
+        const int gain = r.gainIndex == 0 ? 1 : 1000;
+        int delivered = 0;
+        while (delivered < r.frames) {
+            EXPECT_EQ(Available(camera_), 1) << "frame " << delivered;
+            const Delivery d = Read(camera_, r.begin == Begin::Sequence ? r.frames : 1);
+            ASSERT_EQ(d.status, STATUS_NO_ERROR);
+            ASSERT_EQ(d.x, (r.x2 - r.x1 + 1) / r.binX);
+            ASSERT_EQ(d.y, r.y2 - r.y1 + 1);
+            if (r.begin == Begin::Sequence && d.copied == 0) continue;  // the rest not yet polled
+            ASSERT_GE(d.copied, 1);
+            size_t wrong = 0;
+            for (int f = 0; f < d.copied; ++f)
+                for (int row = 0; row < d.y; ++row)
+                    for (int column = 0; column < d.x; ++column)
+                        wrong += d.At(f, column, row) != Ramp(gain, r.x1 / r.binX, r.binX, column);
+            EXPECT_EQ(wrong, 0u) << "frame " << delivered;
+            delivered += d.copied;
+        }
+        EXPECT_EQ(delivered, r.frames);
+        ASSERT_EQ(camera_.AcquisitionStop(), STATUS_NO_ERROR);
+        ASSERT_EQ(camera_.AcquisitionEnd(), STATUS_NO_ERROR);
+    }
+}
+
 TEST_F(AcquisitionMorvaneDemoTest, WholeSensorFrameSize) {
     ASSERT_EQ(camera_.AcquisitionBeginContinuous(), STATUS_NO_ERROR);
     int bytes = 0, x = 0, y = 0;
@@ -277,8 +323,12 @@ TEST_F(AcquisitionMorvaneDemoTest, BinningThatLeavesNoPixelIsRefusedBeforeAnythi
     }
 }
 
+// Each kind on a larger frame than the last, so that no ring kept from the
+// run before fits and every allocation is asked for.
 TEST_F(AcquisitionMorvaneDemoTest, BeginWithoutMemoryLeavesNothingBehind) {
     for (Begin begin : {Begin::Sequence, Begin::Continuous, Begin::Focus}) {
+        const int side = begin == Begin::Sequence ? 100 : begin == Begin::Continuous ? 400 : 1650;
+        ASSERT_EQ(camera_.ROISet(0, 0, side - 1, side - 1), STATUS_NO_ERROR);
         int failures = 0;
         for (unsigned skip = 0;; ++skip) {
             platform::SeamGuard guard;
@@ -293,42 +343,40 @@ TEST_F(AcquisitionMorvaneDemoTest, BeginWithoutMemoryLeavesNothingBehind) {
             EXPECT_EQ(camera_.AcquisitionGet(), nullptr);
             ASSERT_LT(skip, 10u);
         }
-        EXPECT_GE(failures, begin == Begin::Focus ? 1 : 2) << "the prepared frame, and the ring where there is one";
+        EXPECT_GE(failures, 1) << "the prepared frame";
         EXPECT_EQ(camera_.State(), CAMERA_LOCKED);
         ASSERT_EQ(camera_.AcquisitionEnd(), STATUS_NO_ERROR);
     }
 }
 
-// A sequence no frame buffer can hold is refused before the system is asked:
-// its text tells the size, where "running out memory" would send the user
-// closing programs for nothing. A real shortage keeps its own text.
-TEST_F(AcquisitionMorvaneDemoTest, ASequenceTooLargeForAnyBufferSaysHowLarge) {
+// The camera holds no ring of its own (frames are converted as they are
+// read), so a sequence of any length begins; a real shortage, of the
+// prepared frame, keeps the system's text. A continuous run without a
+// transient frame is refused.
+TEST_F(AcquisitionMorvaneDemoTest, NoRingLimitsASequenceAndAShortageSaysSo) {
     wchar_t text[520];
-    for (int frames : {1000, 0x7FFFFFFF}) {
-        SCOPED_TRACE(frames);
-        EXPECT_EQ(camera_.AcquisitionBeginSequence(frames), STATUS_INSUFFICIENT_MEMORY);
-        EXPECT_EQ(camera_.State(), CAMERA_OPEN);
-        EXPECT_EQ(camera_.ReadoutGet(), nullptr);
-        EXPECT_EQ(camera_.AcquisitionGet(), nullptr);
-        camera_.GetStatusText(STATUS_INSUFFICIENT_MEMORY, text, 520);
-        const std::wstring said = text;
-        EXPECT_NE(said.find(std::to_wstring(frames) + L" frames of 10890000 bytes"), std::wstring::npos) << said;
-        EXPECT_EQ(said.find(L"running out"), std::wstring::npos) << said;
-    }
-    // Nor does a detail another refusal left unread come with it.
-    ASSERT_EQ(camera_.BinningSet(0x7FFFFFFF, 1), STATUS_NO_ERROR);
-    ASSERT_EQ(camera_.AcquisitionBeginSequence(2), STATUS_INVALID_PARAMETER);
-    ASSERT_EQ(camera_.BinningSet(1, 1), STATUS_NO_ERROR);
     {
         platform::SeamGuard guard;
         platform::FailCall(platform::SystemCall::MemoryAlloc, 12, 1000);
         EXPECT_EQ(camera_.AcquisitionBeginSequence(2), STATUS_INSUFFICIENT_MEMORY);
     }
+    EXPECT_EQ(camera_.State(), CAMERA_OPEN);
     camera_.GetStatusText(STATUS_INSUFFICIENT_MEMORY, text, 520);
     EXPECT_STREQ(text, L"ZYRA: insufficient memory. The system is running out memory. Existing some other "
                        L"application(s) may help.");
-    EXPECT_EQ(camera_.AcquisitionBeginSequence(2), STATUS_NO_ERROR);
+    for (int frames : {1000, 0x7FFFFFFF}) {
+        ASSERT_EQ(camera_.AcquisitionBeginSequence(frames), STATUS_NO_ERROR) << frames;
+        ASSERT_EQ(camera_.AcquisitionEnd(), STATUS_NO_ERROR);
+    }
+    const int transient = camera_.TransientBufferCount();
+    camera_.TransientBufferCountSet(0);
+    EXPECT_EQ(camera_.AcquisitionBeginContinuous(), STATUS_INVALID_PARAMETER);
+    EXPECT_EQ(camera_.State(), CAMERA_OPEN);
+    EXPECT_EQ(camera_.ReadoutGet(), nullptr);
+    camera_.TransientBufferCountSet(0x7FFFFFFF);
+    ASSERT_EQ(camera_.AcquisitionBeginContinuous(), STATUS_NO_ERROR);
     ASSERT_EQ(camera_.AcquisitionEnd(), STATUS_NO_ERROR);
+    camera_.TransientBufferCountSet(transient);
 }
 
 TEST_F(AcquisitionMorvaneDemoTest, RunsWithoutAllocatingAndRefusesASecondBegin) {
