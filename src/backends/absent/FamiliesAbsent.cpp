@@ -16,8 +16,6 @@ constexpr DriverLibrary kLibraryRoperPVCAM{"Roper_Driver_Path", "Pvcam32.dll", "
 // PVCAM's optional script library, from the same folder.
 constexpr DriverLibrary kLibraryRoperPVCAMScript{"Roper_Driver_Path", "pv_icl32.dll", "pv_icl32.dll", nullptr,
                                                         false};
-constexpr DriverLibrary kLibraryQImaging{"QImaging_Driver_Path", "QCamDriver.dll", "QCamDriver.dll",
-                                                L"Cannot load QImaging driver (%s)!", true};
 constexpr DriverLibrary kLibraryDVC{"DVC_Driver_Path", "dvcAPI.dll", "dvcAPI.dll",
                                            L"Cannot load DVC driver (%s)!", false};
 constexpr DriverLibrary kLibraryHamamatsuDCAM{"Hamamatsu_Driver_Path", "dcamapi.dll", "dcamapi.dll",
@@ -73,7 +71,6 @@ constexpr TraceCallTable kTraceDVC{6, "DVC", {}};
 constexpr TraceCallTable kTraceEDTPCIDV{7, "EDTPCIDV", {}};
 constexpr TraceCallTable kTraceHamamatsuDCAM{8, "HamamatsuDCAM", {}};
 constexpr TraceCallTable kTraceCookePCOCamera{9, "CookePCOCamera", {}};
-constexpr TraceCallTable kTraceQImaging{11, "QImaging", {}};
 constexpr TraceCallTable kTraceCookePCOPixelFly{12, "CookePCOPixelFly", {}};
 
 constexpr CameraFamily Row(int position, const wchar_t* reportName, const wchar_t* key, int vendor, int matchesIndex,
@@ -108,8 +105,6 @@ extern const CameraFamily kFamilyHamamatsuDCAM =
     Row(7, L"Hamamatsu", L"HamamatsuDCAM", 4, 7, &Driver::IsDriverHamamatsuDCAM,
         WithLibrary<kLibraryHamamatsuDCAM>, kByCameraId, 1, 5, &kTraceHamamatsuDCAM);
 extern const CameraFamily kFamilyJenoptik = Row(8, L"Jenoptik", nullptr, -1, -1, nullptr, nullptr, kJenoptik, 1, -1);
-extern const CameraFamily kFamilyQImaging = Row(9, L"QImaging", L"QImagingQCam", 5, 12, &Driver::IsDriverQImaging,
-                                                WithLibrary<kLibraryQImaging>, kByCameraId, 1, 9, &kTraceQImaging);
 extern const CameraFamily kFamilyRoperPVCAM =
     Row(10, L"Photometrics", L"RoperScientificIncPVCAM", 6, 9, &Driver::IsDriverRoperPVCAM,
         WithLibrary<kLibraryRoperPVCAM>, kPhotometrics, 2, 0, &kTraceRoperPVCAM);
