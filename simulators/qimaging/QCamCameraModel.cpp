@@ -32,7 +32,7 @@ QCamCameraModel QCamModelMake(uint32_t kind) {
                 {qprmEMGain, {1, 255}},           {qprmOpenDelay, {0, 100000}},
                 {qprmCloseDelay, {0, 100000}}};
     m.rangesS32 = {{qprmS32AbsoluteOffset, {-100, 100}}};
-    m.ranges64 = {{qprm64Exposure, {10000, 1000000000000LL}}, {qprm64IntensifierGain, {1000000, 50000000}}};
+    m.ranges64 = {{qprm64Exposure, {10000, 10000000000000LL}}, {qprm64IntensifierGain, {1000000, 50000000}}};
     switch (kind) {
         case kModelRoleraMGi:
             m.cameraType = QCAM_CAMERA_MODEL_ROLERA_MGI;

@@ -72,7 +72,7 @@ Status CameraQImaging::CameraOpen() {
         CameraClose();
         return status;
     }
-    driver_->ReferenceIncrement();
+    // The session counts the opened camera on the wrapper; CameraClose gives it back.
     StateSet(CAMERA_OPEN);
     return STATUS_NO_ERROR;
 }
@@ -880,17 +880,19 @@ Status CameraQImaging::GainEMRangeGetLabel(int value, wchar_t* text, size_t capa
 
 // ---------------------------------------------------------------- acquisition
 
-Status CameraQImaging::Begin(int kind, int frames, int slots) {
+Status CameraQImaging::Begin(int kind, int frames) {
     Status status = RequireUnlocked();
     if (status != STATUS_NO_ERROR) return status;
     // A refused transfer leaves the camera on its earlier settings; the
     // driver's text says why, and the acquisition goes on with them.
     SettingsTransfer();
+    // The 16-bit copy reads width x height pixels of two bytes from each slot.
     if (frameWidth_ <= 0 || frameHeight_ <= 0 ||
         static_cast<int64_t>(frameBytes_) < int64_t{frameWidth_} * frameHeight_ * 2) {
         return Fail(STATUS_DRIVER_ERROR, L"The image of %d x %d pixels in %d bytes is not one of 16-bit pixels.",
                     frameWidth_, frameHeight_, frameBytes_);
     }
+    const int slots = kind == ACQUISITION_SEQUENCE ? std::max(frames, 4) : BufferGetDefaultCount();
     int mirror = 0, rotation = 0;
     EffectiveOrientation(&mirror, &rotation);
     Readout* readout = nullptr;
@@ -910,17 +912,20 @@ Status CameraQImaging::AcquisitionBeginSequence(int frames) {
     if (frames < 1) {
         return Fail(STATUS_INVALID_PARAMETER, L"Requested frame count (%d) should be greater than or equal to 1.", frames);
     }
-    return Begin(ACQUISITION_SEQUENCE, frames, std::max(frames, 4));
+    return Begin(ACQUISITION_SEQUENCE, frames);
 }
 
-Status CameraQImaging::AcquisitionBeginContinuous() {
-    const Status status = RequireUnlocked();
-    return status != STATUS_NO_ERROR ? status : Begin(ACQUISITION_CONTINUOUS, 1, BufferGetDefaultCount());
-}
+Status CameraQImaging::AcquisitionBeginContinuous() { return Begin(ACQUISITION_CONTINUOUS, 1); }
 
-Status CameraQImaging::AcquisitionBeginFocus() {
-    const Status status = RequireUnlocked();
-    return status != STATUS_NO_ERROR ? status : Begin(ACQUISITION_FOCUS, 1, BufferGetDefaultCount());
+Status CameraQImaging::AcquisitionBeginFocus() { return Begin(ACQUISITION_FOCUS, 1); }
+
+Status CameraQImaging::AcquisitionGetSize(int, int* bytes, int* x, int* y) {
+    if (ReadoutGet() != nullptr) return CommonAcquisitionGetSize(bytes, x, y);
+    *x = frameWidth_;
+    *y = frameHeight_;
+    OrientedSize(x, y);
+    *bytes = *x * *y * 2;
+    return STATUS_NO_ERROR;
 }
 
 Status CameraQImaging::AcquisitionBeginScripting(const wchar_t*) {

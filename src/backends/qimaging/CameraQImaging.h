@@ -105,6 +105,7 @@ public:
     Status AcquisitionStop() override;
     Status AcquisitionAbort() override;
     Status AcquisitionEnd() override;
+    Status AcquisitionGetSize(int roi, int* bytes, int* x, int* y) override;
     Status BufferAllocateSequence(int frames) override;
     Status BufferAllocateContinuous() override;
     Status BufferAllocateFocus() override;
@@ -232,7 +233,7 @@ private:
     static double Snapped(double value, Limits limits);
 
     // --- Acquisition ---
-    Status Begin(int kind, int frames, int slots);
+    Status Begin(int kind, int frames);
 
     // --- Tags (CameraQImagingTags.cpp) ---
     Status TagGet(int row, const wchar_t* input, wchar_t* value, size_t capacity);
