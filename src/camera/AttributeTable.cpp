@@ -49,7 +49,8 @@ void DocumentText::Add(const wchar_t* format, ...) {
 void DocumentText::Attribute(const AttributeRow& row, double value) {
     static constexpr const wchar_t* kReal[AttributeRow::kMaximumDigits + 1] = {
         L"%s%s=\"%.0f\"", L"%s%s=\"%.1f\"", L"%s%s=\"%.2f\"", L"%s%s=\"%.3f\"",
-        L"%s%s=\"%.4f\"", L"%s%s=\"%.5f\"", L"%s%s=\"%.6f\"",
+        L"%s%s=\"%.4f\"", L"%s%s=\"%.5f\"", L"%s%s=\"%.6f\"", L"%s%s=\"%.7f\"",
+        L"%s%s=\"%.8f\"", L"%s%s=\"%.9f\"",
     };
     const wchar_t* separator = attributes_ ? L" " : L"";
     attributes_ = true;
@@ -85,7 +86,10 @@ Status AttributeValues::Restore(const AttributeTable& table, Camera& camera) con
         wchar_t text[kTextCapacity];
         if (table.rows[row].kind == AttributeKind::Real) {
             if (!(reals_[number] > kRealNotGiven)) continue;
-            platform::FormatWide(text, kTextCapacity, L"%.6f", reals_[number]);
+            // A value written with more digits keeps them.
+            static constexpr const wchar_t* kFormats[] = {L"%.7f", L"%.8f", L"%.9f"};
+            const int digits = table.rows[row].digits;
+            platform::FormatWide(text, kTextCapacity, digits > 6 ? kFormats[digits - 7] : L"%.6f", reals_[number]);
         } else {
             if (integers_[number] < 0) continue;
             platform::FormatWide(text, kTextCapacity, L"%d", integers_[number]);

@@ -31,7 +31,7 @@ struct AttributeRow {
     // Whether a restore applies it; the others are only read.
     bool restored;
 
-    static constexpr int kMaximumDigits = 6;
+    static constexpr int kMaximumDigits = 9;
 };
 
 struct AttributeTable {
@@ -129,7 +129,7 @@ public:
     // value not in the form the writer gives its row's kind.
     bool Store(const AttributeTable& table, const wchar_t* name, const wchar_t* value);
     // The given values of the restored rows through AttributeSet, "%d" and
-    // "%.6f", in document order.
+    // "%.6f" (or the row's digits where it writes more), in document order.
     Status Restore(const AttributeTable& table, Camera& camera) const;
 
 private:

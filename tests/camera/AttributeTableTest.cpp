@@ -52,7 +52,7 @@ TEST(AttributeTable, ARepeatedNameOrAnImpossiblePrecisionIsNamed) {
         {L"B", AttributeKind::Integer, 0, true}, {L"A", AttributeKind::Integer, 0, true},
         {L"B", AttributeKind::Real, 1, true}};
     static constexpr AttributeRow kDigits[] = {
-        {L"A", AttributeKind::Integer, 0, true}, {L"B", AttributeKind::Real, 7, true}};
+        {L"A", AttributeKind::Integer, 0, true}, {L"B", AttributeKind::Real, 10, true}};
     static_assert(AttributeNumbering(kRepeated).invalid == 2);
     static_assert(AttributeNumbering(kDigits).invalid == 1);
 }

@@ -11,8 +11,6 @@
 namespace zyra {
 namespace {
 
-constexpr DriverLibrary kLibraryQImaging{"QImaging_Driver_Path", "QCamDriver.dll", "QCamDriver.dll",
-                                                L"Cannot load QImaging driver (%s)!", true};
 constexpr DriverLibrary kLibraryDVC{"DVC_Driver_Path", "dvcAPI.dll", "dvcAPI.dll",
                                            L"Cannot load DVC driver (%s)!", false};
 constexpr DriverLibrary kLibraryHamamatsuDCAM{"Hamamatsu_Driver_Path", "dcamapi.dll", "dcamapi.dll",
@@ -58,7 +56,6 @@ constexpr TraceCallTable kTraceDVC{6, "DVC", {}};
 constexpr TraceCallTable kTraceEDTPCIDV{7, "EDTPCIDV", {}};
 constexpr TraceCallTable kTraceHamamatsuDCAM{8, "HamamatsuDCAM", {}};
 constexpr TraceCallTable kTraceCookePCOCamera{9, "CookePCOCamera", {}};
-constexpr TraceCallTable kTraceQImaging{11, "QImaging", {}};
 
 constexpr CameraFamily Row(int position, const wchar_t* reportName, const wchar_t* key, int vendor, int matchesIndex,
                            bool (Driver::*isFamily)() const, Driver* (*createPlain)(const ModuleResources*),
@@ -86,8 +83,6 @@ extern const CameraFamily kFamilyHamamatsuDCAM =
     Row(7, L"Hamamatsu", L"HamamatsuDCAM", 4, 7, &Driver::IsDriverHamamatsuDCAM,
         WithLibrary<kLibraryHamamatsuDCAM>, kByCameraId, 1, 5, &kTraceHamamatsuDCAM);
 extern const CameraFamily kFamilyJenoptik = Row(8, L"Jenoptik", nullptr, -1, -1, nullptr, nullptr, kJenoptik, 1, -1);
-extern const CameraFamily kFamilyQImaging = Row(9, L"QImaging", L"QImagingQCam", 5, 12, &Driver::IsDriverQImaging,
-                                                WithLibrary<kLibraryQImaging>, kByCameraId, 1, 9, &kTraceQImaging);
 // The Little Joe runs on the EDT grabber and loads its library.
 extern const CameraFamily kFamilySciMeasure =
     Row(11, L"SciMeasure", L"SciMeasure/RedShirtImaging", 7, 10, &Driver::IsDriverSciMeasure,
