@@ -22,9 +22,6 @@ constexpr DriverLibrary kLibraryDVC{"DVC_Driver_Path", "dvcAPI.dll", "dvcAPI.dll
                                            L"Cannot load DVC driver (%s)!", false};
 constexpr DriverLibrary kLibraryHamamatsuDCAM{"Hamamatsu_Driver_Path", "dcamapi.dll", "dcamapi.dll",
                                                      L"Cannot load Hamamatsu DCAM driver (%s)!", false};
-// The EDT text is "%s (%s)!" with "Cannot load EDT driver" and the path; the same text results.
-constexpr DriverLibrary kLibraryEDTPCIDV{"EDT_PDV_Driver_Path", "pdvlib.dll", "pdvlib.dll",
-                                                L"Cannot load EDT driver (%s)!", false};
 constexpr DriverLibrary kLibrarySpectralPDCI{"SI_Driver_Path", "SpecInst.dll", "SpecInst_64.dll",
                                                     L"Cannot load Spectral Instruments driver (%s)!", true};
 constexpr DriverLibrary kLibraryCookePCOSensicam{"CookePCO_Sensicam_Driver_Path", "senntcam.dll",
@@ -56,7 +53,6 @@ constexpr DocumentElement kJenoptik[] = {{L"Jenoptik", CameraNaming::Refused}};
 // The older Roper library's element is still recognised, and refused.
 constexpr DocumentElement kPhotometrics[] = {{nullptr, CameraNaming::CameraId},
                                              {L"RoperScientificIncEasyDll", CameraNaming::Obsolete}};
-constexpr DocumentElement kSciMeasure[] = {{L"SciMeasure_RedShirtImaging", CameraNaming::CameraId}};
 constexpr DocumentElement kSpectral[] = {{nullptr, CameraNaming::ControllerFiles},
                                          {L"SpectralInstrumentsPDCIG4", CameraNaming::BaudRate}};
 
@@ -70,7 +66,6 @@ constexpr TraceCallTable kTraceCookePCOSensicam{3, "CookePCOSensicam", {}};
 constexpr TraceCallTable kTraceSpectralPDCI{4, "SpectralPDCI", {}};
 constexpr TraceCallTable kTraceRoperPVCAM{5, "RoperPVCAM", {}};
 constexpr TraceCallTable kTraceDVC{6, "DVC", {}};
-constexpr TraceCallTable kTraceEDTPCIDV{7, "EDTPCIDV", {}};
 constexpr TraceCallTable kTraceHamamatsuDCAM{8, "HamamatsuDCAM", {}};
 constexpr TraceCallTable kTraceCookePCOCamera{9, "CookePCOCamera", {}};
 constexpr TraceCallTable kTraceQImaging{11, "QImaging", {}};
@@ -113,10 +108,6 @@ extern const CameraFamily kFamilyQImaging = Row(9, L"QImaging", L"QImagingQCam",
 extern const CameraFamily kFamilyRoperPVCAM =
     Row(10, L"Photometrics", L"RoperScientificIncPVCAM", 6, 9, &Driver::IsDriverRoperPVCAM,
         WithLibrary<kLibraryRoperPVCAM>, kPhotometrics, 2, 0, &kTraceRoperPVCAM);
-// The Little Joe runs on the EDT grabber and loads its library.
-extern const CameraFamily kFamilySciMeasure =
-    Row(11, L"SciMeasure", L"SciMeasure/RedShirtImaging", 7, 10, &Driver::IsDriverSciMeasure,
-        WithLibrary<kLibraryEDTPCIDV>, kSciMeasure, 1, 8, &kTraceEDTPCIDV);
 extern const CameraFamily kFamilySpectralPDCI = [] {
     CameraFamily row = Row(12, L"Spectral Instruments", L"SpectralInstrumentsPDCI", 8, 11,
                            &Driver::IsDriverSpectralPDCI, WithLibrary<kLibrarySpectralPDCI, kExplicitRights>,
