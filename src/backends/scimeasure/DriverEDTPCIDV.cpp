@@ -13,8 +13,15 @@ bool DriverEDTPCIDV::Open() {
     if (!LibraryPathFind(kLibraryEDTPCIDV.value, kLibraryEDTPCIDV.file, kDriverKeyLegacy)) return false;
     // A failed open holds nothing, so a later Open loads afresh instead of
     // answering true for a half-open wrapper.
-    if (!LibraryLoad(library_, kLibraryEDTPCIDV.loadFailed) ||
-        !EntryPointsResolve(library_, kTextEntryPointMissing, kEntryPointNames, entryPoints_)) {
+    if (!LibraryLoad(library_, nullptr)) {
+        // The EDT text names the path alone.
+        wchar_t path[kPathCapacity];
+        platform::AnsiToWide(path, kPathCapacity, LibraryPath() != nullptr ? LibraryPath() : "");
+        StatusTextFormat(kLibraryEDTPCIDV.loadFailed, path);
+        CloseCommon(library_);
+        return false;
+    }
+    if (!EntryPointsResolve(library_, kTextEntryPointMissing, kEntryPointNames, entryPoints_)) {
         CloseCommon(library_);
         return false;
     }
