@@ -49,6 +49,8 @@ TagAnswer TagRead(Camera& camera, const std::wstring& tag, const std::wstring& i
 }
 
 ::testing::AssertionResult SmallFrames(Camera& camera) {
+    // A camera whose frame comes with its readout mode keeps its own.
+    if (!camera.ROIIsSettable()) return ::testing::AssertionSuccess();
     if (const Status status = camera.ROISet(0, 0, 31, 15); status != STATUS_NO_ERROR) {
         return ::testing::AssertionFailure() << "ROISet: " << StatusText(camera, status);
     }

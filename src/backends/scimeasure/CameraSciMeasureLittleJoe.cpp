@@ -631,6 +631,8 @@ Status CameraSciMeasureLittleJoe::AcquisitionSetup() {
 }
 
 Status CameraSciMeasureLittleJoe::BeginWith(int kind, int frames) {
+    // A begin while one is locked would reallocate the ring under it.
+    if (const Status status = RequireUnlocked(); status != STATUS_NO_ERROR) return status;
     acquisitionKind_ = kind;
     if (const Status status = AcquisitionSetup(); status != STATUS_NO_ERROR) return status;
     const Status status = kind == ACQUISITION_SEQUENCE ? BufferAllocateSequence(frames) : BufferAllocateContinuous();

@@ -11,6 +11,8 @@
 
 namespace zyra {
 
+class ChoiceList;
+
 struct ProgramEntry {
     int height;
     int width;
@@ -149,6 +151,7 @@ private:
     // module -1: every module.
     Status DelayValueSet(bool clamp, int module, int value);
     Status ChannelOffsetGet(const wchar_t* input, wchar_t* value, size_t capacity);
+    Status ListDone(const ChoiceList& list);
     Status SerialTag(const char* command, bool query, wchar_t* value, size_t capacity);
     Status TypeTextGet(wchar_t* value, size_t capacity);
     bool AttributeWritten(int row, double* value);

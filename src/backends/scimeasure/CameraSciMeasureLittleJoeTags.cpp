@@ -112,18 +112,19 @@ Status CameraSciMeasureLittleJoe::TypeTextGet(wchar_t* value, size_t capacity) {
     return STATUS_NO_ERROR;
 }
 
+Status CameraSciMeasureLittleJoe::ListDone(const ChoiceList& list) {
+    return list.Overflow() ? Refuse(STATUS_BUFFER_TOO_SMALL, L"The list does not fit the buffer.") : STATUS_NO_ERROR;
+}
+
 Status CameraSciMeasureLittleJoe::ChannelOffsetGet(const wchar_t* input, wchar_t* value, size_t capacity) {
     int index = 0;
     if (const Status parsed = Integer(input, &index); parsed != STATUS_NO_ERROR) return parsed;
     if (index == kListIndex) {
         if (channelCount_ == 0) return STATUS_INVALID_OPERATION;
-        size_t length = 0;
-        value[0] = 0;
-        for (int i = 0; i < channelCount_ && length + 1 < capacity; ++i) {
-            length += platform::FormatWide(value + length, capacity - length, i > 0 ? L";%d:%d" : L"%d:%d", i,
-                                           channelOffsets_[i]);
-        }
-        return STATUS_NO_ERROR;
+        // A list cut to the buffer would pass for the whole one: refused whole instead.
+        ChoiceList list(value, capacity);
+        for (int i = 0; i < channelCount_; ++i) list.Add(L"%d:%d", i, channelOffsets_[i]);
+        return ListDone(list);
     }
     if (index < 0 || index >= channelCount_) return STATUS_INVALID_PARAMETER;
     return TagValue::PutInteger(value, capacity, channelOffsets_[index]);
@@ -145,7 +146,11 @@ Status CameraSciMeasureLittleJoe::TagGet(int number, wchar_t* value, size_t capa
         case 24: return TagValue::PutInteger(value, capacity, programIndex_ / kModeCount);
         case 25:
             if (const Status parsed = Integer(value, &n); parsed != STATUS_NO_ERROR) return parsed;
-            if (n == kListIndex) return TagValue::PutText(value, capacity, L"0:24 dB;1:13 dB;2:3.5 dB;3:-7.7 dB");
+            if (n == kListIndex) {
+                ChoiceList list(value, capacity);
+                for (int g = 0; g < kGainGroupCount; ++g) list.Add(L"%d:%s", g, kGainNames[g]);
+                return ListDone(list);
+            }
             if (n < 0 || n >= kGainGroupCount) return STATUS_INVALID_PARAMETER;
             return TagValue::PutText(value, capacity, kGainNames[n]);
         case 27: {
