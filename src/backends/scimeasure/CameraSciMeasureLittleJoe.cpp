@@ -7,6 +7,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "backends/scimeasure/DialogCameraSciMeasure.h"
 #include "backends/scimeasure/FamilySciMeasure.h"
 #include "backends/scimeasure/LittleJoeLayouts.h"
 #include "platform/Registry.h"
@@ -209,8 +210,9 @@ void CameraSciMeasureLittleJoe::CameraGetName(wchar_t* text, size_t capacity) {
 }
 
 Status CameraSciMeasureLittleJoe::DialogCamera(int* canceled) {
-    *canceled = 1;
-    return Refuse(STATUS_INVALID_OPERATION, L"The SciMeasure settings dialog is not available in this build.");
+    wchar_t detail[kDetailCapacity];
+    const Status status = DialogCameraSciMeasure::Show(*this, canceled, detail, kDetailCapacity);
+    return status == STATUS_NO_ERROR ? status : Refuse(status, detail);
 }
 
 Status CameraSciMeasureLittleJoe::SettingsApplyDefaults() {
