@@ -50,7 +50,12 @@ void SciMeasureFixture::SetUp() {
     dir_ = TemporaryFolderMake("zyra-scimeasure-");
     registry_.emplace(dir_);
     platform::RegistryStoreSet(nullptr);
-    RegistryWrite(std::filesystem::path(EDT_SIMULATOR_PATH).parent_path().string());
+    // The test's own trace pipe and user folders: no capture tool or settings file of the user's.
+    runtime_.emplace("XDG_RUNTIME_DIR", dir_);
+    std::filesystem::create_directory(dir_ / "Documents");
+    std::filesystem::create_directory(dir_ / "appdata");
+    folders_.emplace(dir_ / "appdata", dir_ / "Documents");
+    RegistryWrite(SimulatorFolder());
     sim_.Reset();
 }
 
@@ -61,8 +66,14 @@ void SciMeasureFixture::TearDown() {
     EXPECT_EQ(sim_.GrabberValue(0, "handles"), 0) << "grabber handles left open";
     sim_.Reset();
     platform::RegistryStoreSet(nullptr);
+    folders_.reset();
+    runtime_.reset();
     registry_.reset();
     std::filesystem::remove_all(dir_);
+}
+
+std::string SciMeasureFixture::SimulatorFolder() {
+    return std::filesystem::path(EDT_SIMULATOR_PATH).parent_path().string();
 }
 
 void SciMeasureFixture::RegistryWrite(const std::string& folder) {

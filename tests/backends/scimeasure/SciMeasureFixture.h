@@ -49,6 +49,7 @@ protected:
     void TearDown() override;
 
     void RegistryWrite(const std::string& folder);
+    static std::string SimulatorFolder();
     // Opens the wrapper when needed, then a camera on unit 0; its status.
     Status Open();
     std::string Text(Status status);
@@ -60,6 +61,8 @@ protected:
     static EdtControl sim_;
     std::filesystem::path dir_;
     std::optional<RegistrySandbox> registry_;
+    std::optional<UserFoldersSandbox> folders_;
+    std::optional<EnvironmentSet> runtime_;
     ModuleResources resources_;
     std::unique_ptr<DriverSciMeasure> driver_;
     std::unique_ptr<CameraSciMeasureLittleJoe> camera_;
