@@ -188,7 +188,11 @@ std::string Head::Reply(std::string_view command) {
     }
     const std::string copy(command);
     if (std::sscanf(copy.c_str(), "@AAM %d", &value) == 1) {
-        if (old && value >= 0 && value <= 3) gainGroup_ = value;
+        if (old && value >= 0 && value <= 3) {
+            // An old head runs its mode in the group it is given.
+            gainGroup_ = value;
+            program_ = program_ % 8 + 8 * gainGroup_;
+        }
         return kAcknowledge;
     }
     if (std::sscanf(copy.c_str(), "@TXC %d", &value) == 1) return trigger_ = value, kAcknowledge;

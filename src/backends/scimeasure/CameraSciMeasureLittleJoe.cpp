@@ -147,7 +147,11 @@ Status CameraSciMeasureLittleJoe::CameraOpen() {
     if (status == STATUS_NO_ERROR) {
         SerialSend("@BAU 38400");
         SensorCheck();
-        if (ProgramsFromFirmware() != STATUS_NO_ERROR) status = ProgramsByType();
+        if (ProgramsFromFirmware() != STATUS_NO_ERROR) {
+            // The firmware's refusal is not the open's: the type's programs stand in.
+            MessageClear();
+            status = ProgramsByType();
+        }
     }
     if (status == STATUS_NO_ERROR) {
         programIndex_ = -1;

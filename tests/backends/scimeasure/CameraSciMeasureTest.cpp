@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "SciMeasureFixture.h"
+#include "backends/scimeasure/FamilySciMeasure.h"
+#include "camera/AttributeTable.h"
 #include "core/GuardedBuffer.h"
+#include <algorithm>
 
 namespace zyra::test {
 namespace {
@@ -232,6 +235,173 @@ TEST_F(LittleJoe, NamingAUnitInUseLeavesItsGrabberAndUseCountAlone) {
     // A unit nobody holds is probed by opening it; the use count comes back where it was.
     EXPECT_TRUE(driver_->CameraNameGet(0, name, 64));
     EXPECT_EQ(driver_->ReferenceCount(), 0u);
+}
+
+}  // namespace
+}  // namespace zyra::test
+
+namespace zyra::test {
+namespace {
+
+constexpr int kHeadOld = 1;
+
+const AttributeTable* FamilyRowAttributes() { return kFamilySciMeasure.attributes; }
+
+TEST_F(LittleJoe, HeadsWithoutProgramsGetTheSetOfTheirType) {
+    struct Case {
+        int head;
+        Status status;
+        int width, height, binningY;  // of program 6
+        double rate0;
+    } cases[] = {
+        {5, STATUS_NO_ERROR, 26, 26, 3, 1000.0},    // 1.4 with the letter s: set D
+        {4, STATUS_NO_ERROR, 26, 26, 31, 1000.0},   // 6.0: set C, binning 3 × 31
+        {3, STATUS_NO_ERROR, 80, 80, 1, 2000.0},    // 1.5c: set B
+        {6, STATUS_NO_ERROR, 64, 64, 4, 100.0},     // 1.7: set E
+        {7, STATUS_OPEN_FAILED, 0, 0, 0, 0.0},      // 1.4x: no set
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.head);
+        camera_.reset();
+        ASSERT_EQ(sim_.HeadSet(0, c.head), 0);
+        ASSERT_EQ(Open(), c.status);
+        if (c.status != STATUS_NO_ERROR) continue;
+        const ProgramEntry& six = *camera_->Program(6);
+        EXPECT_EQ(six.width, c.width);
+        EXPECT_EQ(six.height, c.height);
+        EXPECT_EQ(six.binningY, c.binningY);
+        EXPECT_EQ(camera_->Program(0)->frameRate, c.rate0);
+        EXPECT_EQ(camera_->Program(30)->width, camera_->Program(6)->width) << "the set repeats in every gain group";
+        EXPECT_TRUE(camera_->OldFirmware());
+    }
+}
+
+TEST_F(LittleJoe, OldFirmwareTakesItsGainGroupApartFromTheProgram) {
+    ASSERT_EQ(sim_.HeadSet(0, kHeadOld), 0);
+    ASSERT_EQ(Open(), STATUS_NO_ERROR);
+    ASSERT_TRUE(camera_->OldFirmware());
+    int count = 0;
+    EXPECT_EQ(camera_->GainGroupGetCount(&count), STATUS_NO_ERROR);
+    EXPECT_EQ(count, 4);
+    ASSERT_EQ(camera_->ProgramSelect(5), STATUS_NO_ERROR);
+    const size_t from = sim_.CallCount();
+    EXPECT_EQ(camera_->GainGroupSet(2), STATUS_NO_ERROR);
+    EXPECT_EQ(camera_->ProgramIndex(), 21);
+    EXPECT_TRUE(Commands(from).empty()) << "the group travels with the next acquisition setup";
+    EXPECT_EQ(camera_->GainGroupSet(4), STATUS_INVALID_PARAMETER);
+    EXPECT_NE(Text(STATUS_INVALID_PARAMETER).find("Gain 4 set is outside the range [0, 3]."), std::string::npos);
+    ASSERT_EQ(camera_->SettingSet(L"SciMeasureProgramMode", L"13"), STATUS_NO_ERROR);
+    EXPECT_EQ(Commands(from).back(), "@RCL 5") << "old heads recall the mode";
+    const size_t begin = sim_.CallCount();
+    ASSERT_EQ(camera_->AcquisitionBeginSequence(1), STATUS_NO_ERROR);
+    const std::vector<std::string> setup = Commands(begin);
+    EXPECT_NE(std::find(setup.begin(), setup.end(), "@AAM 1"), setup.end());
+    EXPECT_EQ(sim_.HeadValue(0, "program", 0), 13) << "the head's mode 5 in group 1";
+    ASSERT_EQ(camera_->AcquisitionEnd(), STATUS_NO_ERROR);
+
+    // A current head refuses the group operations.
+    camera_.reset();
+    ASSERT_EQ(sim_.HeadSet(0, 0), 0);
+    ASSERT_EQ(Open(), STATUS_NO_ERROR);
+    EXPECT_EQ(camera_->GainGroupGetCount(&count), STATUS_INVALID_OPERATION);
+    EXPECT_EQ(camera_->GainGroupSet(1), STATUS_INVALID_OPERATION);
+}
+
+TEST_F(LittleJoe, ASequenceOfFiveInBuffersOfFourUsesTwoBuffersAndDeliversFive) {
+    ASSERT_EQ(Open(), STATUS_NO_ERROR);
+    // 1000 frames a second with a 4 ms minimum interval: 4 frames a buffer.
+    ASSERT_EQ(camera_->SettingSet(L"SciMeasureFrameIntervalMin", L"0.004"), STATUS_NO_ERROR);
+    ASSERT_EQ(camera_->ProgramSelect(1), STATUS_NO_ERROR);
+    ASSERT_EQ(camera_->ProgramSelect(0), STATUS_NO_ERROR);
+    ASSERT_EQ(camera_->PackingShift(), 2);
+    const size_t from = sim_.CallCount();
+    ASSERT_EQ(camera_->AcquisitionBeginSequence(5), STATUS_NO_ERROR);
+    EXPECT_EQ(camera_->SequenceBuffers(), 2);
+    ASSERT_EQ(camera_->AcquisitionStart(), STATUS_NO_ERROR);
+    bool started = false;
+    for (const std::string& call : Calls(from)) {
+        started |= call.rfind("pdv_start_images(", 0) == 0 && call.find(", 2)") != std::string::npos;
+    }
+    EXPECT_TRUE(started) << "as many images as buffers: one more would lap the ring";
+    sim_.ClockAdvance(4);
+    int frames = 0;
+    ASSERT_EQ(camera_->AcquisitionFramesAvailable(&frames), STATUS_NO_ERROR);
+    EXPECT_EQ(frames, 0);
+    sim_.ClockAdvance(10);
+    ASSERT_EQ(camera_->AcquisitionFramesAvailable(&frames), STATUS_NO_ERROR);
+    EXPECT_EQ(frames, 5);
+    ASSERT_EQ(camera_->AcquisitionStop(), STATUS_NO_ERROR);
+    uint32_t next = 1;
+    EXPECT_EQ(ReadChecked(*camera_, 8, &next, 80, 80, 14), 5);
+    ASSERT_EQ(camera_->AcquisitionEnd(), STATUS_NO_ERROR);
+}
+
+TEST_F(LittleJoe, AnAbortedRunLeavesTheGrabberReadyForTheNext) {
+    ASSERT_EQ(Open(), STATUS_NO_ERROR);
+    ASSERT_EQ(camera_->AcquisitionBeginContinuous(), STATUS_NO_ERROR);
+    ASSERT_EQ(camera_->AcquisitionStart(), STATUS_NO_ERROR);
+    sim_.ClockAdvance(50);
+    const size_t from = sim_.CallCount();
+    ASSERT_EQ(camera_->AcquisitionAbort(), STATUS_NO_ERROR);
+    EXPECT_EQ(Commands(from), std::vector<std::string>{"@SEQ 0"});
+    ASSERT_EQ(camera_->AcquisitionEnd(), STATUS_NO_ERROR);
+    EXPECT_EQ(sim_.GrabberValue(0, "running"), 0);
+    ASSERT_EQ(camera_->AcquisitionBeginSequence(3), STATUS_NO_ERROR);
+    ASSERT_EQ(camera_->AcquisitionStart(), STATUS_NO_ERROR);
+    sim_.ClockAdvance(100);
+    ASSERT_EQ(camera_->AcquisitionStop(), STATUS_NO_ERROR);
+    uint32_t next = 1;
+    EXPECT_EQ(ReadChecked(*camera_, 3, &next, 80, 80, 14), 3) << "the new run counts its frames from 1";
+    ASSERT_EQ(camera_->AcquisitionEnd(), STATUS_NO_ERROR);
+    // A failing start leaves the camera locked and nothing running.
+    ASSERT_EQ(camera_->AcquisitionBeginContinuous(), STATUS_NO_ERROR);
+    ASSERT_EQ(sim_.FailNext("pdv_start_images", -1, 1), 0);
+    EXPECT_EQ(camera_->AcquisitionStart(), STATUS_DEVICE_ERROR);
+    EXPECT_NE(Text(STATUS_DEVICE_ERROR).find("pdv_start_images failed."), std::string::npos);
+    EXPECT_EQ(camera_->State(), CAMERA_LOCKED);
+    ASSERT_EQ(sim_.FailNext("edt_done_count", -1, 1), 0);
+    ASSERT_EQ(camera_->AcquisitionStart(), STATUS_NO_ERROR);
+    int frames = 0;
+    EXPECT_EQ(camera_->AcquisitionFramesAvailable(&frames), STATUS_DEVICE_ERROR);
+    EXPECT_NE(Text(STATUS_DEVICE_ERROR).find("edt_done_count failed."), std::string::npos);
+}
+
+TEST_F(LittleJoe, DocumentsRestoreOnBothFirmwareKinds) {
+    for (int head : {0, kHeadOld}) {
+        SCOPED_TRACE(head);
+        camera_.reset();
+        ASSERT_EQ(sim_.HeadSet(0, head), 0);
+        ASSERT_EQ(Open(), STATUS_NO_ERROR);
+        ASSERT_EQ(camera_->SettingSet(L"SciMeasureProgramMode", L"13"), STATUS_NO_ERROR);
+        ASSERT_EQ(camera_->SettingSet(L"SciMeasureAccumulationCount", L"7"), STATUS_NO_ERROR);
+        ASSERT_EQ(camera_->SettingSet(L"SciMeasureOffset2", L"44"), STATUS_NO_ERROR);
+        ASSERT_EQ(camera_->SettingSet(L"SciMeasureDelaySample1", L"99"), STATUS_NO_ERROR);
+        ASSERT_EQ(camera_->SettingSet(L"SciMeasureTrigger", L"2"), STATUS_NO_ERROR);
+        ASSERT_EQ(camera_->SettingSet(L"SciMeasureInverted", L"1"), STATUS_NO_ERROR);
+        wchar_t* written = nullptr;
+        ASSERT_EQ(camera_->SettingsGet(&written), STATUS_NO_ERROR);
+        const std::wstring document(written);
+        GuardedBuffer::Release(written);
+
+        // A fresh camera takes the attributes back in the restore's order.
+        camera_.reset();
+        ASSERT_EQ(Open(), STATUS_NO_ERROR);
+        const AttributeTable& table = *FamilyRowAttributes();
+        for (int row = 0; row < table.count; ++row) {
+            const std::wstring name = std::wstring(L" ") + table.rows[row].name + L"=\"";
+            const size_t at = document.find(name);
+            if (at == std::wstring::npos) continue;
+            const size_t begin = at + name.size();
+            const std::wstring value = document.substr(begin, document.find(L'"', begin) - begin);
+            const int number = table.Find(table.rows[row].name);
+            camera_->AttributeSet(number, value.c_str());
+        }
+        wchar_t* again = nullptr;
+        ASSERT_EQ(camera_->SettingsGet(&again), STATUS_NO_ERROR);
+        EXPECT_EQ(std::wstring(again), document);
+        GuardedBuffer::Release(again);
+        EXPECT_EQ(camera_->ProgramIndex(), 13) << "the gain group comes back with the program";
+    }
 }
 
 }  // namespace
