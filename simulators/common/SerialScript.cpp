@@ -75,6 +75,7 @@ std::string SerialScript::ReplyFor(const std::string& command) {
 
 void SerialScript::Send(std::string reply, int64_t commandArrivedMicroseconds) {
     if (reply.empty()) return;
+    int64_t late = 0;
     if (faultCount_ > 0) {
         if (faultCount_ != kAlways) --faultCount_;
         switch (fault_) {
@@ -86,9 +87,12 @@ void SerialScript::Send(std::string reply, int64_t commandArrivedMicroseconds) {
             case Fault::Truncate:
                 reply.resize(reply.size() / 2);
                 break;
+            case Fault::Late:
+                late = kLateMicroseconds;
+                break;
         }
     }
-    int64_t start = std::max(commandArrivedMicroseconds + line_.replyMicroseconds, deviceSendsUntil_);
+    int64_t start = std::max(commandArrivedMicroseconds + line_.replyMicroseconds + late, deviceSendsUntil_);
     for (size_t i = 0; i < reply.size(); ++i)
         toHost_.push_back({reply[i], start + static_cast<int64_t>(i + 1) * line_.byteMicroseconds});
     deviceSendsUntil_ = start + static_cast<int64_t>(reply.size()) * line_.byteMicroseconds;

@@ -49,7 +49,9 @@ class SerialScript {
         Drop,      // no reply at all
         Garble,    // the first byte's top bit flipped
         Truncate,  // only the first half arrives
+        Late,      // arrives a second after it would have
     };
+    static constexpr int64_t kLateMicroseconds = 1'000'000;
 
     SerialScript(SimulatedClock& clock, Line line, Framer framer);
 

@@ -75,7 +75,7 @@ protected:
                 this->TraceSend(record.Data(), record.Size());
             } else {
                 Result result = invoke();
-                const Record record(Calls.source, Call, time, static_cast<int32_t>(result), fields...);
+                const Record record(Calls.source, Call, time, TraceResult(result), fields...);
                 this->TraceSend(record.Data(), record.Size());
                 return result;
             }

@@ -73,6 +73,17 @@ static_assert(offsetof(TraceLibraryRecord, processors) == 24 && offsetof(TraceLi
               offsetof(TraceLibraryRecord, written) == 88 && offsetof(TraceLibraryRecord, reserved2) == 104 &&
               offsetof(TraceLibraryRecord, fileName) == 232);
 
+// A call's result as its record holds it: numbers widened or cut to 32 bits,
+// an address (a library answering a handle) as its low 32 bits.
+template <class R>
+int32_t TraceResult(R result) {
+    if constexpr (std::is_pointer_v<R>) {
+        return static_cast<int32_t>(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(result)));
+    } else {
+        return static_cast<int32_t>(result);
+    }
+}
+
 // Now, as a FILETIME.
 uint64_t TraceTimeNow();
 // A FILETIME as calendar time (UTC).

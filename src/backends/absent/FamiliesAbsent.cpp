@@ -15,9 +15,6 @@ constexpr DriverLibrary kLibraryDVC{"DVC_Driver_Path", "dvcAPI.dll", "dvcAPI.dll
                                            L"Cannot load DVC driver (%s)!", false};
 constexpr DriverLibrary kLibraryHamamatsuDCAM{"Hamamatsu_Driver_Path", "dcamapi.dll", "dcamapi.dll",
                                                      L"Cannot load Hamamatsu DCAM driver (%s)!", false};
-// The EDT text is "%s (%s)!" with "Cannot load EDT driver" and the path; the same text results.
-constexpr DriverLibrary kLibraryEDTPCIDV{"EDT_PDV_Driver_Path", "pdvlib.dll", "pdvlib.dll",
-                                                L"Cannot load EDT driver (%s)!", false};
 constexpr DriverLibrary kLibrarySpectralPDCI{"SI_Driver_Path", "SpecInst.dll", "SpecInst_64.dll",
                                                     L"Cannot load Spectral Instruments driver (%s)!", true};
 constexpr DriverLibrary kLibraryCookePCOCamera{"CookePCO_Camera_Driver_Path", "SC2_Cam.dll", "SC2_Cam.dll",
@@ -41,7 +38,6 @@ Driver* Camcorder(const ModuleResources* resources) {
 constexpr DocumentElement kByCameraId[] = {{nullptr, CameraNaming::CameraId}};
 constexpr DocumentElement kCamcorder[] = {{L"DigitalCamcorder", CameraNaming::Listed}};
 constexpr DocumentElement kJenoptik[] = {{L"Jenoptik", CameraNaming::Refused}};
-constexpr DocumentElement kSciMeasure[] = {{L"SciMeasure_RedShirtImaging", CameraNaming::CameraId}};
 constexpr DocumentElement kSpectral[] = {{nullptr, CameraNaming::ControllerFiles},
                                          {L"SpectralInstrumentsPDCIG4", CameraNaming::BaudRate}};
 
@@ -53,7 +49,6 @@ constexpr ControllerDefaults kSpectralDefaults = {L"c:\\program files\\SI Image\
 // the capture tool names them already.
 constexpr TraceCallTable kTraceSpectralPDCI{4, "SpectralPDCI", {}};
 constexpr TraceCallTable kTraceDVC{6, "DVC", {}};
-constexpr TraceCallTable kTraceEDTPCIDV{7, "EDTPCIDV", {}};
 constexpr TraceCallTable kTraceHamamatsuDCAM{8, "HamamatsuDCAM", {}};
 constexpr TraceCallTable kTraceCookePCOCamera{9, "CookePCOCamera", {}};
 
@@ -83,10 +78,6 @@ extern const CameraFamily kFamilyHamamatsuDCAM =
     Row(7, L"Hamamatsu", L"HamamatsuDCAM", 4, 7, &Driver::IsDriverHamamatsuDCAM,
         WithLibrary<kLibraryHamamatsuDCAM>, kByCameraId, 1, 5, &kTraceHamamatsuDCAM);
 extern const CameraFamily kFamilyJenoptik = Row(8, L"Jenoptik", nullptr, -1, -1, nullptr, nullptr, kJenoptik, 1, -1);
-// The Little Joe runs on the EDT grabber and loads its library.
-extern const CameraFamily kFamilySciMeasure =
-    Row(11, L"SciMeasure", L"SciMeasure/RedShirtImaging", 7, 10, &Driver::IsDriverSciMeasure,
-        WithLibrary<kLibraryEDTPCIDV>, kSciMeasure, 1, 8, &kTraceEDTPCIDV);
 extern const CameraFamily kFamilySpectralPDCI = [] {
     CameraFamily row = Row(12, L"Spectral Instruments", L"SpectralInstrumentsPDCI", 8, 11,
                            &Driver::IsDriverSpectralPDCI, WithLibrary<kLibrarySpectralPDCI, kExplicitRights>,
