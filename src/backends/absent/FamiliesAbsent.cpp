@@ -20,8 +20,6 @@ constexpr DriverLibrary kLibraryQImaging{"QImaging_Driver_Path", "QCamDriver.dll
                                                 L"Cannot load QImaging driver (%s)!", true};
 constexpr DriverLibrary kLibraryDVC{"DVC_Driver_Path", "dvcAPI.dll", "dvcAPI.dll",
                                            L"Cannot load DVC driver (%s)!", false};
-constexpr DriverLibrary kLibraryHamamatsuDCAM{"Hamamatsu_Driver_Path", "dcamapi.dll", "dcamapi.dll",
-                                                     L"Cannot load Hamamatsu DCAM driver (%s)!", false};
 // The EDT text is "%s (%s)!" with "Cannot load EDT driver" and the path; the same text results.
 constexpr DriverLibrary kLibraryEDTPCIDV{"EDT_PDV_Driver_Path", "pdvlib.dll", "pdvlib.dll",
                                                 L"Cannot load EDT driver (%s)!", false};
@@ -71,7 +69,6 @@ constexpr TraceCallTable kTraceSpectralPDCI{4, "SpectralPDCI", {}};
 constexpr TraceCallTable kTraceRoperPVCAM{5, "RoperPVCAM", {}};
 constexpr TraceCallTable kTraceDVC{6, "DVC", {}};
 constexpr TraceCallTable kTraceEDTPCIDV{7, "EDTPCIDV", {}};
-constexpr TraceCallTable kTraceHamamatsuDCAM{8, "HamamatsuDCAM", {}};
 constexpr TraceCallTable kTraceCookePCOCamera{9, "CookePCOCamera", {}};
 constexpr TraceCallTable kTraceQImaging{11, "QImaging", {}};
 constexpr TraceCallTable kTraceCookePCOPixelFly{12, "CookePCOPixelFly", {}};
@@ -104,9 +101,6 @@ extern const CameraFamily kFamilyDigitalCamcorder = Row(5, L"Digital camcorder",
                                                         &Driver::IsDriverDigitalCamcorder, Camcorder, kCamcorder, 1, -1);
 extern const CameraFamily kFamilyDVC = Row(6, L"DVC Company", L"DVCCompany", 3, 5, &Driver::IsDriverDVC,
                                            WithLibrary<kLibraryDVC>, kByCameraId, 1, 4, &kTraceDVC);
-extern const CameraFamily kFamilyHamamatsuDCAM =
-    Row(7, L"Hamamatsu", L"HamamatsuDCAM", 4, 7, &Driver::IsDriverHamamatsuDCAM,
-        WithLibrary<kLibraryHamamatsuDCAM>, kByCameraId, 1, 5, &kTraceHamamatsuDCAM);
 extern const CameraFamily kFamilyJenoptik = Row(8, L"Jenoptik", nullptr, -1, -1, nullptr, nullptr, kJenoptik, 1, -1);
 extern const CameraFamily kFamilyQImaging = Row(9, L"QImaging", L"QImagingQCam", 5, 12, &Driver::IsDriverQImaging,
                                                 WithLibrary<kLibraryQImaging>, kByCameraId, 1, 9, &kTraceQImaging);
