@@ -42,11 +42,11 @@ struct DcamCameraModel {
 enum DcamModelId : int32_t {
     // Every feature, both external triggers with polarity and synchronous readout, 16 bits.
     kModelFull = 0,
-    // No optional feature, no horizontal sub-array, 12 bits.
+    // No optional feature, 12 bits.
     kModelMinimal = 1,
     // External trigger without polarity bits, 14 bits.
     kModelInconsistentTrigger = 2,
-    // A data range of 10 bits, which the back-end does not know.
+    // A data range of 10 bits, which the back-end does not know; no horizontal sub-array.
     kModelTenBits = 3,
     kModelCount = 4,
 };

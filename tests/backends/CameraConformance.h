@@ -179,8 +179,9 @@ protected:
             int available = 0;
             const Status status = camera.AcquisitionFramesAvailable(&available);
             ASSERT_EQ(status, STATUS_NO_ERROR) << StatusText(camera, status);
-            ASSERT_NE(camera.ReadoutGet(), nullptr);
-            if (camera.ReadoutGet()->Produced() >= static_cast<uint64_t>(frames)) return;
+            // A family that keeps its frames without a readout object counts them by the poll.
+            const Readout* readout = camera.ReadoutGet();
+            if (readout != nullptr ? readout->Produced() >= static_cast<uint64_t>(frames) : available >= frames) return;
             this->ClockAdvance(kStepMilliseconds);
         }
     }

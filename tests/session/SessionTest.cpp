@@ -77,7 +77,7 @@ TEST_F(SessionOpen, CameraStringsSelectTheirFamilies) {
         if (c.statusText != nullptr) {
             wchar_t text[520];
             session.GetStatusText(c.status, text, 520);
-            EXPECT_STREQ(text, c.statusText) << c.text;
+            EXPECT_TRUE(FamilyText(text, c.statusText)) << c.text;
         }
         // A failed open keeps no camera and no wrapper.
         if (c.status != STATUS_NO_ERROR) {

@@ -133,7 +133,6 @@ Status CameraHamamatsuDCAM::CameraOpen() {
     // The camera is known by the index it opened, so "HamamatsuDCAM" and
     // "HamamatsuDCAM,0" name the same camera.
     IdentifierSetFromIndex(index);
-    driver_->ReferenceIncrement();
     StateSet(CAMERA_OPEN);
     return STATUS_NO_ERROR;
 }
@@ -417,6 +416,8 @@ Status CameraHamamatsuDCAM::ROIGetCount(int* count) {
 void CameraHamamatsuDCAM::SubarrayFit(int& start, int& end, int maximum, int positionUnit, int sizeUnit) {
     start = std::min(maximum - sizeUnit, start);
     if (positionUnit != 0) start = start / positionUnit * positionUnit;
+    // An end past the sensor is cut to it, which DCAM would otherwise refuse.
+    end = std::min(end, maximum - 1);
     if (end - start + 1 > maximum) end = start + maximum - 1;
     if (sizeUnit != 0 && (end - start + 1) % sizeUnit != 0) end = start + (end - start + 1) / sizeUnit * sizeUnit - 1;
     if (end - start + 1 < sizeUnit) end = start + sizeUnit - 1;
@@ -738,6 +739,7 @@ Status CameraHamamatsuDCAM::ModeSet(int) { return STATUS_INVALID_OPERATION; }
 // ---------------------------------------------------------------- lock and buffers
 
 Status CameraHamamatsuDCAM::AcquisitionBeginSequence(int frames) {
+    if (const Status state = RequireUnlocked(); state != STATUS_NO_ERROR) return state;
     if (frames <= 0) return Fail(STATUS_INVALID_PARAMETER, L"Requested frames (%d) should be greater than zero.", frames);
     return BeginLock(ACQUISITION_SEQUENCE, frames);
 }
@@ -774,7 +776,9 @@ Status CameraHamamatsuDCAM::FeaturesSend() {
 }
 
 Status CameraHamamatsuDCAM::BeginLock(int kind, int frames) {
-    Status status = FeaturesSend();
+    Status status = RequireUnlocked();
+    if (status != STATUS_NO_ERROR) return status;
+    if ((status = FeaturesSend()) != STATUS_NO_ERROR) return status;
     if (status != STATUS_NO_ERROR) return status;
     if (!driver_->dcam_setexposuretime(handle_, exposureTime_)) return STATUS_DEVICE_ERROR;
     if (gainCount_ > 0 &&
@@ -850,10 +854,12 @@ int CameraHamamatsuDCAM::BufferGetDefaultCount() {
     double readout = 0.0;
     // Without a readout time no ring can be sized.
     if (ReadoutTimeGet(&readout) != STATUS_NO_ERROR) return 0;
-    int bytes = 0, x = 0, y = 0;
-    AcquisitionGetSize(0, &bytes, &x, &y);
     // A ring of at most a thousand frames and 256 MiB; never fewer than 4.
-    const int64_t frame = std::max<int64_t>(1, int64_t{x} * y * 2);
+    int64_t frame = 1;
+    if (roiList_ != nullptr) {
+        const ROI& r = roiList_[0];
+        frame = std::max<int64_t>(1, int64_t{(r.x2 - r.x1 + 1) / binningX_} * ((r.y2 - r.y1 + 1) / binningY_) * 2);
+    }
     const int cap = static_cast<int>(std::clamp<int64_t>(kRingBytesMaximum / frame, 4, kRingFramesMaximum));
     return TransientCountForFrameTime(exposureTime_ + readout, cap);
 }

@@ -160,6 +160,12 @@ public:
     uint32_t ShutterWord() const { return static_cast<uint32_t>(shutterMode_); }
     int FrameBufferCount() const { return bufferCount_; }
     const wchar_t* Identifier() const { return identifier_; }
+    // The region as DCAM applies it, in sensor pixels; false without one.
+    bool ROIApplied(int* x1, int* y1, int* x2, int* y2) const {
+        if (roiList_ == nullptr || roiCount_ < 1) return false;
+        *x1 = roiList_[0].x1, *y1 = roiList_[0].y1, *x2 = roiList_[0].x2, *y2 = roiList_[0].y2;
+        return true;
+    }
 
 private:
     // The sub-array limits and units at a binning.
