@@ -292,8 +292,9 @@ void CameraHamamatsuDCAM::CameraGetName(wchar_t* text, size_t capacity) {
 }
 
 Status CameraHamamatsuDCAM::DialogCamera(int* canceled) {
-    *canceled = 1;
-    return DialogCameraHamamatsuDCAM::Run(*this, canceled);
+    wchar_t detail[kDetailCapacity];
+    const Status status = DialogCameraHamamatsuDCAM::Run(*this, canceled, detail, kDetailCapacity);
+    return detail[0] != 0 ? Refuse(status, detail) : status;
 }
 
 Status CameraHamamatsuDCAM::DeviceErrorText(wchar_t* text, size_t capacity) {
