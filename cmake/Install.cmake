@@ -17,3 +17,6 @@ install(FILES ${zyra_help_pages} ${CMAKE_SOURCE_DIR}/docs/reference/ZYRAOperatio
 install(TARGETS zyra_sim_andor_full
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/zyra/simulators/andor
         RUNTIME DESTINATION ${CMAKE_INSTALL_LIBDIR}/zyra/simulators/andor)
+install(TARGETS zyra_sim_dcam_full
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/zyra/simulators/hamamatsu
+        RUNTIME DESTINATION ${CMAKE_INSTALL_LIBDIR}/zyra/simulators/hamamatsu)
