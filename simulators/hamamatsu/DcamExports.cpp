@@ -35,10 +35,12 @@ Simulator& Sim() {
     return simulator;
 }
 
-CallText& Pointer(CallText& text, const volatile void* pointer) {
+// A handle or address, after `before` ("&" for an output).
+CallText& Pointer(CallText& text, const volatile void* pointer, const char* before = "") {
     if (pointer == nullptr) return text.Append("null");
-    char piece[32];
-    std::snprintf(piece, sizeof piece, "0x%llX", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(pointer)));
+    char piece[40];
+    std::snprintf(piece, sizeof piece, "%s0x%llX", before,
+                  static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(pointer)));
     return text.Append(piece);
 }
 
@@ -116,8 +118,7 @@ dcam_bool ZYRA_DCAM_CALL dcam_open(HDCAM* camera, int32_t index, void* reserved)
             if (camera == nullptr) {
                 t.Append("null");
             } else if (w) {
-                t.Append("&");
-                Pointer(t, *camera);
+                Pointer(t, *camera, "&");
             } else {
                 t.Append("&?");
             }
