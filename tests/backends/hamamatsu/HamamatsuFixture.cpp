@@ -1,7 +1,5 @@
 #include "HamamatsuFixture.h"
 
-#include <sstream>
-
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
@@ -49,13 +47,8 @@ std::string HamamatsuFixture::SimulatorFolder() {
 }
 
 void HamamatsuFixture::SetUp() {
-    dir_ = TemporaryFolderMake("zyra-dcam-");
-    registry_.emplace(dir_);
-    platform::RegistryStoreSet(nullptr);
-    runtime_.emplace("XDG_RUNTIME_DIR", dir_);
-    std::filesystem::create_directory(dir_ / "Documents");
-    std::filesystem::create_directory(dir_ / "appdata");
-    folders_.emplace(dir_ / "appdata", dir_ / "Documents");
+    sandbox_.Begin("zyra-dcam-");
+    dir_ = sandbox_.Folder();
     RegistryWrite(SimulatorFolder());
     sim_.Reset();
     platform::MessageBoxSinkSet([](const wchar_t*, const wchar_t*, uint32_t, void*) {}, nullptr);
@@ -64,25 +57,11 @@ void HamamatsuFixture::SetUp() {
 void HamamatsuFixture::TearDown() {
     platform::MessageBoxSinkSet(nullptr, nullptr);
     sim_.Reset();
-    platform::RegistryStoreSet(nullptr);
-    folders_.reset();
-    runtime_.reset();
-    registry_.reset();
-    std::filesystem::remove_all(dir_);
+    sandbox_.End();
 }
 
 void HamamatsuFixture::RegistryWrite(const std::string& folder) {
-    std::string escaped;
-    for (char c : folder) {
-        if (c == '\\' || c == '"') escaped += '\\';
-        escaped += c;
-    }
-    std::ostringstream out;
-    out << "[HKEY_LOCAL_MACHINE\\Software\\Morvane]\n\n[HKEY_LOCAL_MACHINE\\Software\\Morvane\\ZYRA]\n\n"
-        << "[HKEY_LOCAL_MACHINE\\Software\\Morvane\\ZYRA\\Driver]\n";
-    if (!folder.empty()) out << "\"Hamamatsu_Driver_Path\"=\"" << escaped << "\"\n";
-    out << "\n";
-    registry_->Store(out.str());
+    sandbox_.DriverKeyWrite("Hamamatsu_Driver_Path", folder);
 }
 
 void HamamatsuFixture::Models(std::initializer_list<int32_t> models) {

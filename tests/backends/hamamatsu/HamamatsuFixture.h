@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "DcamSimulatorControl.h"
+#include "backends/FamilySandbox.h"
 #include "backends/hamamatsu/HamamatsuApi.h"
 #include "platform/DynamicLibrary.h"
 #include "TestSystem.h"
@@ -69,10 +70,8 @@ protected:
 
     static platform::DynamicLibrary* library_;
     static DcamControl sim_;
+    FamilySandbox sandbox_;
     std::filesystem::path dir_;
-    std::optional<RegistrySandbox> registry_;
-    std::optional<UserFoldersSandbox> folders_;
-    std::optional<EnvironmentSet> runtime_;
 };
 
 }  // namespace zyra::test
