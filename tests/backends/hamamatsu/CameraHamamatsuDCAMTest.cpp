@@ -178,6 +178,9 @@ TEST_F(CameraHamamatsuDCAMTest, TheDefaultBufferCountIsTheServiceIntervalOverAFr
         ASSERT_EQ(camera->ExposureTimeSet(c.exposure), STATUS_NO_ERROR);
         EXPECT_EQ(camera->BufferGetDefaultCount(), c.count) << c.exposure;
     }
+    // Without a readout time no ring is sized.
+    ASSERT_EQ(sim_.FailNext("dcam_extended", DCAM_ERROR_DEVICE, 1), 0);
+    EXPECT_EQ(camera->BufferGetDefaultCount(), 0);
 }
 
 TEST_F(CameraHamamatsuDCAMTest, TheShutterWordRoundTripsThroughTheDocument) {
