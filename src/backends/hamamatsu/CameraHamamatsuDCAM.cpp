@@ -293,7 +293,7 @@ void CameraHamamatsuDCAM::CameraGetName(wchar_t* text, size_t capacity) {
 
 Status CameraHamamatsuDCAM::DialogCamera(int* canceled) {
     wchar_t detail[kDetailCapacity];
-    const Status status = DialogCameraHamamatsuDCAM::Run(*this, canceled, detail, kDetailCapacity);
+    const Status status = DialogCameraHamamatsuDCAM::Show(*this, canceled, detail, kDetailCapacity);
     return detail[0] != 0 ? Refuse(status, detail) : status;
 }
 

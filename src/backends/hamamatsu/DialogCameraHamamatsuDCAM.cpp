@@ -29,7 +29,7 @@ DialogCameraHamamatsuDCAM::DialogCameraHamamatsuDCAM(CameraHamamatsuDCAM& camera
     lightMode_ = {IDC_HAMAMATSU_LIGHT_MODE, IDC_HAMAMATSU_LIGHT_MODE_RANGE, false, 0, 0};
 }
 
-Status DialogCameraHamamatsuDCAM::Run(CameraHamamatsuDCAM& camera, int* canceled, wchar_t* detail,
+Status DialogCameraHamamatsuDCAM::Show(CameraHamamatsuDCAM& camera, int* canceled, wchar_t* detail,
                                       size_t capacity) {
     *canceled = 1;
     platform::CopyWide(detail, capacity, L"");

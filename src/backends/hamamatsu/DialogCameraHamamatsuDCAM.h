@@ -20,7 +20,7 @@ public:
     // Modal: canceled 0 after OK, with the status of OK's shutter setting;
     // 1 after Cancel, with 0. When the dialog cannot be shown, canceled 1 and
     // 32 with the reason in detail.
-    static Status Run(CameraHamamatsuDCAM& camera, int* canceled, wchar_t* detail, size_t capacity);
+    static Status Show(CameraHamamatsuDCAM& camera, int* canceled, wchar_t* detail, size_t capacity);
 
 protected:
     void Initialize() override;

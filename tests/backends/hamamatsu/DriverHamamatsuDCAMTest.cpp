@@ -189,6 +189,60 @@ TEST_F(DriverHamamatsuDCAMDebugTest, RecordsHaveTheTableSizesHandlesInSixtyFourB
     EXPECT_EQ(At<int64_t>(records[4], 32), handle);
 }
 
+TEST_F(DriverHamamatsuDCAMDebugTest, CaptureCallsPlaceTheirFieldsWhereTheTableSays) {
+    ASSERT_TRUE(Start());
+    DriverHamamatsuDCAMDebug driver(&resources_);
+    ASSERT_TRUE(driver.Open());
+    HDCAM camera = nullptr;
+    ASSERT_TRUE(driver.dcam_open(&camera, 1, nullptr));
+    int32_t bytes = 0;
+    ASSERT_TRUE(driver.dcam_getdataframebytes(camera, &bytes));
+    std::vector<uint16_t> first(static_cast<size_t>(bytes) / 2), second(first.size());
+    void* frames[2] = {first.data(), second.data()};
+    ASSERT_TRUE(driver.dcam_precapture(camera, DCAM_CAPTURE_SEQUENCE));
+    ASSERT_TRUE(driver.dcam_attachbuffer(camera, frames, sizeof frames));
+    ASSERT_TRUE(driver.dcam_capture(camera));
+    int32_t events = DCAM_EVENT_CYCLE_END;
+    int marker = 0;
+    driver.dcam_wait(camera, &events, 0, &marker);
+    int32_t newest = -1, count = -1;
+    ASSERT_TRUE(driver.dcam_gettransferinfo(camera, &newest, &count));
+    driver.dcam_idle(camera);
+    ASSERT_TRUE(driver.dcam_releasebuffer(camera));
+    driver.dcam_close(camera);
+    driver.Close();
+
+    const auto records = WaitFor(11);
+    ASSERT_EQ(records.size(), 11u);
+    for (size_t i = 1; i < records.size(); ++i) {
+        const TraceCall* row = TraceCallFind(kTraceCallsHamamatsuDCAM, At<uint32_t>(records[i], 12));
+        ASSERT_NE(row, nullptr) << i;
+        EXPECT_TRUE(TraceCallSizeFits(*row, records[i].size())) << row->name;
+    }
+    const int64_t handle = static_cast<int64_t>(reinterpret_cast<intptr_t>(camera));
+    const auto& frameBytes = records[2];
+    EXPECT_EQ(At<int32_t>(frameBytes, 28), bytes);
+    const auto& precapture = records[3];
+    EXPECT_EQ(At<int32_t>(precapture, 28), DCAM_CAPTURE_SEQUENCE);
+    // dcam_attachbuffer: the array's size, its first frame, then the handle.
+    const auto& attach = records[4];
+    EXPECT_EQ(At<uint32_t>(attach, 12), 8u);
+    EXPECT_EQ(At<int32_t>(attach, 28), static_cast<int32_t>(sizeof frames));
+    EXPECT_EQ(At<int64_t>(attach, 32), static_cast<int64_t>(reinterpret_cast<intptr_t>(first.data())));
+    EXPECT_EQ(At<int64_t>(attach, 40), handle);
+    // dcam_wait: handle, event handle, the mask after the call, the time-out; it failed.
+    const auto& wait = records[6];
+    EXPECT_EQ(At<uint32_t>(wait, 0), 56u);
+    EXPECT_EQ(At<int32_t>(wait, 24), 0);
+    EXPECT_EQ(At<int64_t>(wait, 32), handle);
+    EXPECT_EQ(At<int64_t>(wait, 40), static_cast<int64_t>(reinterpret_cast<intptr_t>(&marker)));
+    EXPECT_EQ(At<int32_t>(wait, 48), DCAM_EVENT_CYCLE_END);
+    EXPECT_EQ(At<uint32_t>(wait, 52), 0u);
+    const auto& transfer = records[7];
+    EXPECT_EQ(At<int32_t>(transfer, 40), newest);
+    EXPECT_EQ(At<int32_t>(transfer, 44), count);
+}
+
 TEST_F(DriverHamamatsuDCAMDebugTest, WithoutAListenerTheTracingWrapperDoesNotOpen) {
     DriverHamamatsuDCAMDebug driver(&resources_);
     EXPECT_FALSE(driver.Open());
