@@ -20,8 +20,8 @@
 //   Session& CameraSession();                      the session of the test
 //
 // and, where the defaults do not fit: Tags(), the list index, the unknown-tag and
-// overflow codes, ListsFill(), ClockAdvance(), FrameNumber(), kFirstFrame and
-// NotApplicable(), which names the checks that do not apply and why.
+// overflow codes, ListsFill(), ClockAdvance(), FrameNumber(), kFirstFrame,
+// kCameraName and NotApplicable(), which names the checks that do not apply and why.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -74,6 +74,8 @@ struct ConformanceDefaults {
     static int FrameNumber(const uint16_t*, int, int) { return -1; }
     // The number of the first frame of a run.
     static constexpr int kFirstFrame = 1;
+    // What CameraGetName answers for the camera the suite opens; none: the row's key.
+    static constexpr const wchar_t* kCameraName = nullptr;
 
     // Why a check does not apply to the family (or is kept off for a fault
     // of the library, named here); none when it applies.
@@ -437,7 +439,8 @@ TYPED_TEST_P(CameraConformance, TheCameraAnswersWithItsFamilyRow) {
     ASSERT_NE(camera, nullptr);
     wchar_t name[Session::kNameCapacity] = {};
     camera->CameraGetName(name, Session::kNameCapacity);
-    EXPECT_EQ(std::wstring(name), std::wstring(this->Row().key));
+    const wchar_t* expected = TypeParam::kCameraName != nullptr ? TypeParam::kCameraName : this->Row().key;
+    EXPECT_EQ(std::wstring(name), std::wstring(expected));
     for (int vendor = -1; vendor <= 16; ++vendor) {
         EXPECT_EQ(camera->CameraIsVendor(vendor), vendor == this->Row().vendor) << "vendor " << vendor;
     }

@@ -11,6 +11,7 @@
 #include "backends/hamamatsu/CameraHamamatsuDCAM.h"
 #include "backends/hamamatsu/DriverHamamatsuDCAM.h"
 #include "core/ModuleResources.h"
+#include "platform/Seams.h"
 #include "session/Session.h"
 
 namespace zyra::test {
@@ -434,6 +435,36 @@ TEST_F(CameraHamamatsuDCAMTest, EveryFailingDcamCallEndsWithDcamsTextAndLeavesNo
         EXPECT_EQ(sim_.CameraState(0), 0);
         session_->CameraDiscard(camera);
     }
+}
+
+TEST_F(CameraHamamatsuDCAMTest, MemoryShortAtALockOrAtOpenLeavesNothingBehind) {
+    CameraHamamatsuDCAM* camera = Open();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_EQ(camera->ROISet(0, 0, 31, 31), STATUS_NO_ERROR);
+    {
+        const platform::SeamGuard seams;
+        // The list and two frames, then none.
+        platform::FailCall(platform::SystemCall::MemoryAlloc, 12, 1, 3);
+        EXPECT_EQ(camera->AcquisitionBeginSequence(4), STATUS_INSUFFICIENT_MEMORY);
+    }
+    EXPECT_EQ(camera->State(), CAMERA_OPEN);
+    EXPECT_EQ(camera->FrameBufferCount(), 0);
+    EXPECT_EQ(sim_.CameraState(0), 1);
+    ASSERT_EQ(camera->AcquisitionBeginSequence(4), STATUS_NO_ERROR) << "the next lock";
+    camera->CameraClose();
+
+    ModuleResources resources;
+    DriverHamamatsuDCAM driver(&resources);
+    ASSERT_TRUE(driver.Open());
+    CameraHamamatsuDCAM direct(&resources, &driver, L"0");
+    {
+        const platform::SeamGuard seams;
+        // The gain list is the open's first allocation.
+        platform::FailCall(platform::SystemCall::MemoryAlloc, 12, 1, 0);
+        EXPECT_EQ(direct.CameraOpen(), STATUS_DEVICE_ERROR);
+    }
+    EXPECT_EQ(direct.State(), CAMERA_CLOSED);
+    EXPECT_EQ(sim_.CameraState(0), 0) << "the handle was closed again";
 }
 
 TEST_F(CameraHamamatsuDCAMTest, AFailedOpenExplainsItselfThroughTheLibrarysLastError) {

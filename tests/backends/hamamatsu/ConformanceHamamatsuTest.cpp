@@ -15,6 +15,8 @@ public:
     static const CameraFamily& FamilyRow() { return kFamilyHamamatsuDCAM; }
     static constexpr const wchar_t* kCameraString = L"HamamatsuDCAM,0";
     static constexpr Status kUnknownTagRead = STATUS_INVALID_PARAMETER;
+    // The name carries the camera's index after the key.
+    static constexpr const wchar_t* kCameraName = L"HamamatsuDCAM,0";
 
     static std::vector<std::wstring> Tags() {
         std::vector<std::wstring> tags;
@@ -24,7 +26,6 @@ public:
     static const char* NotApplicable(Check check) {
         switch (check) {
             case Check::Lists: return "no Hamamatsu tag answers a list";
-            case Check::Identity: return "the name carries the camera's index after the key (CameraHamamatsuDCAMTest)";
             default: return nullptr;
         }
     }
