@@ -80,7 +80,8 @@ bool AttributeValues::Store(const AttributeTable& table, const wchar_t* name, co
 }
 
 Status AttributeValues::Restore(const AttributeTable& table, Camera& camera) const {
-    for (int row = 0; row < table.count; ++row) {
+    for (int at = 0; at < table.count; ++at) {
+        const int row = table.restoreOrder != nullptr ? table.restoreOrder[at] : at;
         if (!table.rows[row].restored) continue;
         const int number = table.numbers[row];
         wchar_t text[kTextCapacity];

@@ -46,6 +46,10 @@ struct AttributeTable {
     // Whether the first refusal ends a restore (with the camera's status);
     // otherwise a restore goes on and succeeds.
     bool refusalEndsRestore;
+    // The rows in the order a restore applies them, for a family whose
+    // settings depend on one another in another order than the document's;
+    // none: document order.
+    const int* restoreOrder = nullptr;
 
     // The number of name, or -1.
     int Find(const wchar_t* name) const;
@@ -129,7 +133,7 @@ public:
     // value not in the form the writer gives its row's kind.
     bool Store(const AttributeTable& table, const wchar_t* name, const wchar_t* value);
     // The given values of the restored rows through AttributeSet, "%d" and
-    // "%.6f" (or the row's digits where it writes more), in document order.
+    // "%.6f" (or the row's digits where it writes more), in the table's restore order.
     Status Restore(const AttributeTable& table, Camera& camera) const;
 
 private:

@@ -67,7 +67,7 @@ protected:
         } else {
             static_assert(TraceCallSizeMatches(Calls, Call, Record::kSize),
                           "the record's layout differs from the size in the family's table");
-            static_assert(Record::kSize <= Driver::kTraceRecordMaximum, "a record fits one message");
+            static_assert(Record::kSizeMaximum <= Driver::kTraceRecordMaximum, "a record fits one message");
             const uint64_t time = TraceTimeNow();
             if constexpr (std::is_void_v<Result>) {
                 invoke();

@@ -17,6 +17,10 @@ namespace zyra {
 // Record sizes that are not one fixed number.
 inline constexpr uint32_t kTraceSizeAny = 0;  // any size that holds the payload
 inline constexpr uint32_t kTraceNotTraced = 0xFFFFFFFF;
+// Marks the size of a record that ends in a block of the call's own length:
+// TraceSizeGrowing(fixed) is at least fixed bytes, the block after them.
+inline constexpr uint32_t kTraceSizeGrows = 0x80000000;
+constexpr uint32_t TraceSizeGrowing(uint32_t fixed) { return fixed | kTraceSizeGrows; }
 
 struct TraceCall {
     uint32_t call;
@@ -86,11 +90,20 @@ constexpr bool TraceCallTraced(const TraceCallTable& table, uint32_t call) {
     return TraceCallKnown(table, call) && table.rows[TraceCallIndex(table, call)].size != kTraceNotTraced;
 }
 
-// Whether a record of size bytes is what the table gives for the call.
+// Whether a record of size bytes (the fixed part of a growing record) is
+// what the table gives for the call.
 consteval bool TraceCallSizeMatches(const TraceCallTable& table, uint32_t call, uint32_t size) {
     if (!TraceCallKnown(table, call)) return false;
     const uint32_t expected = table.rows[TraceCallIndex(table, call)].size;
-    return expected == kTraceSizeAny || expected == size;
+    return expected == kTraceSizeAny || expected == size ||
+           (expected != kTraceNotTraced && (expected & kTraceSizeGrows) != 0 && (expected & ~kTraceSizeGrows) == size);
+}
+
+// Whether a record of size bytes as sent fits the row's size.
+constexpr bool TraceCallSizeFits(const TraceCall& row, size_t size) {
+    if (row.size == kTraceSizeAny || row.size == kTraceNotTraced) return true;
+    if ((row.size & kTraceSizeGrows) != 0) return size >= (row.size & ~kTraceSizeGrows);
+    return size == row.size;
 }
 
 }  // namespace zyra

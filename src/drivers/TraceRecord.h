@@ -5,7 +5,9 @@
 // call's parameters in declaration order. Integers of up to 32 bits take 4
 // bytes; floating values become doubles on 8-byte boundaries; texts take 260
 // bytes. Pointer-sized values are written as their low 32 bits, as the 32-bit
-// build has them, so a 64-bit build keeps the same layouts.
+// build has them, so a 64-bit build keeps the same layouts; a family whose
+// records give them 64 bits uses TraceWide. A record may end in a block of
+// the call's own length (TraceBlock).
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -13,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -124,6 +127,44 @@ TraceWordsValue<N> TraceWords(const T* structure) {
     return {structure};
 }
 
+// A pointer-sized value (handle, address) in a 64-bit field on an 8-byte
+// boundary, sign-extended as a 32-bit build widens it.
+struct TraceWideValue {
+    int64_t value;
+};
+inline TraceWideValue TraceWide(const volatile void* pointer) {
+    return {static_cast<int64_t>(reinterpret_cast<intptr_t>(pointer))};
+}
+// The same for a pointer-sized output, read after the call.
+template <class P>
+struct TraceWideOutValue {
+    const P* value;
+};
+template <class P>
+    requires std::is_pointer_v<P>
+TraceWideOutValue<P> TraceWideOut(const P* value) {
+    return {value};
+}
+
+// A block the call reads or fills, as it is after the call: its length word,
+// then its bytes, which end the record. A block that is missing or longer
+// than Capacity is not appended and its length word is 0. The record's fixed
+// part must end with the length word.
+inline constexpr size_t kTraceBlockCapacity = 4096;
+template <size_t Capacity>
+struct TraceBlockValue {
+    const void* data;
+    int64_t size;
+
+    size_t Appended() const {
+        return data != nullptr && size > 0 && static_cast<uint64_t>(size) <= Capacity ? static_cast<size_t>(size) : 0;
+    }
+};
+template <size_t Capacity = kTraceBlockCapacity>
+TraceBlockValue<Capacity> TraceBlock(const volatile void* data, long long size) {
+    return {const_cast<const void*>(data), size};
+}
+
 template <size_t N>
 struct TraceReservedBytes {
     static_assert(N % 4 == 0, "reserved words");
@@ -196,6 +237,42 @@ struct TraceField<TraceWordsValue<N>> {
     }
 };
 
+template <>
+struct TraceField<TraceWideValue> {
+    static constexpr size_t kSize = 8, kAlign = 8;
+    static void Write(unsigned char* at, TraceWideValue value) { std::memcpy(at, &value.value, 8); }
+};
+
+template <class P>
+struct TraceField<TraceWideOutValue<P>> {
+    static constexpr size_t kSize = 8, kAlign = 8;
+    static void Write(unsigned char* at, TraceWideOutValue<P> out) {
+        if (out.value != nullptr) TraceField<TraceWideValue>::Write(at, TraceWide(*out.value));
+    }
+};
+
+// The length word in the fixed part; the bytes follow it.
+template <size_t Capacity>
+struct TraceField<TraceBlockValue<Capacity>> {
+    static constexpr size_t kSize = 4, kAlign = 4, kTail = Capacity;
+    static void Write(unsigned char* at, TraceBlockValue<Capacity> block) {
+        const size_t appended = block.Appended();
+        const uint32_t word = static_cast<uint32_t>(appended);
+        std::memcpy(at, &word, 4);
+        if (appended > 0) std::memcpy(at + 4, block.data, appended);
+    }
+};
+
+// Bytes a field may add after the fixed part: only a block has any.
+template <class T>
+constexpr size_t TraceTailCapacity() {
+    if constexpr (requires { TraceField<T>::kTail; }) {
+        return TraceField<T>::kTail;
+    } else {
+        return 0;
+    }
+}
+
 template <size_t N>
 struct TraceField<TraceReservedBytes<N>> {
     static constexpr size_t kSize = N, kAlign = 4;
@@ -230,25 +307,50 @@ class TraceRecord {
 
 public:
     static constexpr std::array<size_t, sizeof...(F) + 1> kLayout = TraceLayout<F...>();
+    // The fixed part; a record that ends in a block is longer by the block.
     static constexpr uint32_t kSize = static_cast<uint32_t>(kLayout[sizeof...(F)]);
+    static constexpr size_t kTailCapacity = (TraceTailCapacity<F>() + ... + 0);
+    static constexpr uint32_t kSizeMaximum = static_cast<uint32_t>(kSize + kTailCapacity);
 
     TraceRecord(uint32_t source, uint32_t call, uint64_t time, int32_t result, const F&... fields) {
-        const TraceHeader header{kSize, 0, source, call, static_cast<uint32_t>(time), static_cast<uint32_t>(time >> 32),
+        size_ = kSize + static_cast<uint32_t>((Appended(fields) + ... + 0));
+        const TraceHeader header{size_, 0, source, call, static_cast<uint32_t>(time), static_cast<uint32_t>(time >> 32),
                                  result};
         std::memcpy(bytes_.data(), &header, sizeof header);
         Fill(std::index_sequence_for<F...>{}, fields...);
     }
 
     const unsigned char* Data() const { return bytes_.data(); }
-    static constexpr uint32_t Size() { return kSize; }
+    uint32_t Size() const { return size_; }
 
 private:
+    static constexpr bool TailLast() {
+        if constexpr (kTailCapacity == 0) {
+            return true;
+        } else {
+            constexpr size_t last = sizeof...(F) - 1;
+            return TraceTailCapacity<std::tuple_element_t<last, std::tuple<F...>>>() == kTailCapacity &&
+                   kLayout[last] + 4 == kSize;
+        }
+    }
+    static_assert(TailLast(), "a block is the record's last field, its length word ending the fixed part");
+
+    template <class T>
+    static size_t Appended(const T& field) {
+        if constexpr (TraceTailCapacity<T>() > 0) {
+            return field.Appended();
+        } else {
+            return 0;
+        }
+    }
+
     template <size_t... I>
     void Fill(std::index_sequence<I...>, const F&... fields) {
         (TraceField<F>::Write(bytes_.data() + kLayout[I], fields), ...);
     }
 
-    std::array<unsigned char, kSize> bytes_{};
+    std::array<unsigned char, kSizeMaximum> bytes_{};
+    uint32_t size_ = kSize;
 };
 
 }  // namespace zyra

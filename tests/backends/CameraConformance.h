@@ -20,8 +20,8 @@
 //   Session& CameraSession();                      the session of the test
 //
 // and, where the defaults do not fit: Tags(), the list index, the unknown-tag and
-// overflow codes, ListsFill(), ClockAdvance(), FrameNumber(), kFirstFrame and
-// NotApplicable(), which names the checks that do not apply and why.
+// overflow codes, ListsFill(), ClockAdvance(), FrameNumber(), kFirstFrame,
+// kCameraName and NotApplicable(), which names the checks that do not apply and why.
 #include <gtest/gtest.h>
 
 #include <algorithm>

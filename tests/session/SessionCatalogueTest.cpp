@@ -91,8 +91,10 @@ TEST_F(SessionCatalogue, OnlyTheDemonstrationCameraWithoutVendorLibraries) {
     std::wstring expected;
     for (int position = 0; position < kCameraFamilyCount; ++position) {
         if (position == kMorvane) break;
+        const std::wstring driverText = session_->Catalogue(position).driverText;
+        EXPECT_TRUE(FamilyText(driverText, kEmptyRegistryTexts[position])) << position;
         expected += std::wstring(L"Vendor: ") + CameraFamilyAt(position)->reportName + L"\r\n\tDriver - " +
-                    kEmptyRegistryTexts[position] + L"\r\n\tCamera: No camera available\r\n\r\n";
+                    driverText + L"\r\n\tCamera: No camera available\r\n\r\n";
         EXPECT_EQ(session_->Catalogue(position).available, 0) << position;
     }
     expected += kDemoBlock;
@@ -110,10 +112,11 @@ TEST_F(SessionCatalogue, ReportNamesThePathTheRegistryGives) {
         "\"EDT_PDV_Driver_Path\"=\"C:\\\\EDT\\\\\"\n");
     int count = 0;
     ASSERT_EQ(session_->CameraCount(&count), STATUS_NO_ERROR);
-    EXPECT_STREQ(session_->Catalogue(kHamamatsu).driverText, L"Cannot load Hamamatsu DCAM driver (C:\\DCAM\\dcamapi.dll)!");
-    EXPECT_STREQ(session_->Catalogue(kSciMeasure).driverText, L"Cannot load EDT driver (C:\\EDT\\\\pdvlib.dll)!");
+    EXPECT_TRUE(FamilyText(session_->Catalogue(kHamamatsu).driverText,
+                           L"Cannot load Hamamatsu DCAM driver (C:\\DCAM\\dcamapi.dll)!"));
+    EXPECT_TRUE(FamilyText(session_->Catalogue(kSciMeasure).driverText, L"Cannot load EDT driver (C:\\EDT\\\\pdvlib.dll)!"));
     // A family without a value loads its bare file name.
-    EXPECT_STREQ(session_->Catalogue(kDVC).driverText, L"Cannot load DVC driver (dvcAPI.dll)!");
+    EXPECT_TRUE(FamilyText(session_->Catalogue(kDVC).driverText, L"Cannot load DVC driver (dvcAPI.dll)!"));
 }
 
 TEST_F(SessionCatalogue, HeldWrapperIsReportedWorkingAndRefreshReplacesTheNames) {

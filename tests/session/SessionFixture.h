@@ -23,6 +23,15 @@
 
 namespace zyra::test {
 
+// A family's load-failure text as a wrapper leaves it: the family's own text,
+// then, where the wrapper adds it, a space and the loader's reason (which
+// differs between systems).
+inline ::testing::AssertionResult FamilyText(const std::wstring& actual, const std::wstring& expected) {
+    if (actual == expected || actual.rfind(expected + L" ", 0) == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "'" << std::string(actual.begin(), actual.end()) << "' is not '"
+                                         << std::string(expected.begin(), expected.end()) << "'";
+}
+
 class SessionFixture : public ::testing::Test {
 protected:
     void SetUp() override {

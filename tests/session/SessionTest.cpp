@@ -77,8 +77,7 @@ TEST_F(SessionOpen, CameraStringsSelectTheirFamilies) {
         if (c.statusText != nullptr) {
             wchar_t text[520];
             session.GetStatusText(c.status, text, 520);
-            // A family's own wrapper adds the loader's reason after its text.
-            EXPECT_EQ(std::wstring(text).substr(0, std::wcslen(c.statusText)), c.statusText) << c.text;
+            EXPECT_TRUE(FamilyText(text, c.statusText)) << c.text;
         }
         // A failed open keeps no camera and no wrapper.
         if (c.status != STATUS_NO_ERROR) {

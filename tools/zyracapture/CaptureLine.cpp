@@ -121,8 +121,9 @@ std::string CaptureLine(const unsigned char* bytes, size_t held, size_t sent) {
     line += ' ' + SourceText(header.source);
     Append(line, " %u %s result=%d", header.call, call != nullptr ? call->name : "?", header.result);
     if (header.error != 0) Append(line, " error=%u", header.error);
-    if (call != nullptr && call->size != kTraceSizeAny && call->size != sent) {
-        Append(line, " (%zu bytes, the table gives %u)", sent, call->size);
+    if (call != nullptr && !TraceCallSizeFits(*call, sent)) {
+        Append(line, " (%zu bytes, the table gives %s%u)", sent, (call->size & kTraceSizeGrows) != 0 ? "at least " : "",
+               call->size & ~kTraceSizeGrows);
     }
     if (sent > sizeof header) line += " payload";
     size_t at = sizeof header;

@@ -60,14 +60,8 @@ std::string AndorFixture::SimulatorFolder() {
 }
 
 void AndorFixture::SetUp() {
-    dir_ = TemporaryFolderMake("zyra-andor-");
-    registry_.emplace(dir_);
-    platform::RegistryStoreSet(nullptr);
-    // The test's folder is the user's with mode 0700, as a runtime folder is.
-    runtime_.emplace("XDG_RUNTIME_DIR", dir_);
-    std::filesystem::create_directory(dir_ / "Documents");
-    std::filesystem::create_directory(dir_ / "appdata");
-    folders_.emplace(dir_ / "appdata", dir_ / "Documents");
+    sandbox_.Begin("zyra-andor-");
+    dir_ = sandbox_.Folder();
     RegistryWrite(SimulatorFolder());
     sim_.Reset();
     g_clockAdvance = sim_.ClockAdvance;
@@ -79,28 +73,11 @@ void AndorFixture::TearDown() {
     platform::SleepSinkSet(nullptr);
     platform::MessageBoxSinkSet(nullptr, nullptr);
     sim_.Reset();
-    platform::RegistryStoreSet(nullptr);
-    folders_.reset();
-    runtime_.reset();
-    registry_.reset();
-    std::filesystem::remove_all(dir_);
+    sandbox_.End();
 }
 
 void AndorFixture::RegistryWrite(const std::string& andorPath, bool driverKey) {
-    std::string escaped;
-    for (char c : andorPath) {
-        if (c == '\\' || c == '"') escaped += '\\';
-        escaped += c;
-    }
-    std::ostringstream out;
-    // The maker key with its product key: the path migration then has nothing to copy.
-    out << "[HKEY_LOCAL_MACHINE\\Software\\Morvane]\n\n[HKEY_LOCAL_MACHINE\\Software\\Morvane\\ZYRA]\n\n";
-    if (driverKey) {
-        out << "[HKEY_LOCAL_MACHINE\\Software\\Morvane\\ZYRA\\Driver]\n";
-        if (!andorPath.empty()) out << "\"Andor_Driver_Path\"=\"" << escaped << "\"\n";
-        out << "\n";
-    }
-    registry_->Store(out.str());
+    sandbox_.DriverKeyWrite("Andor_Driver_Path", andorPath, driverKey);
 }
 
 std::vector<AndorCall> AndorFixture::Calls(size_t from) const {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AndorSimulatorControl.h"
+#include "backends/FamilySandbox.h"
 #include "backends/andor/AndorApi.h"
 #include "platform/DynamicLibrary.h"
 #include "TestSystem.h"
@@ -59,10 +60,8 @@ protected:
 
     static platform::DynamicLibrary* library_;
     static AndorControl sim_;
+    FamilySandbox sandbox_;
     std::filesystem::path dir_;
-    std::optional<RegistrySandbox> registry_;
-    std::optional<UserFoldersSandbox> folders_;
-    std::optional<EnvironmentSet> runtime_;
 };
 
 }  // namespace zyra::test

@@ -338,7 +338,7 @@ TEST_F(AndorScript, AnOlderProductsPathOpensAndorBesideAnEmptyDriverKey) {
         if (c == '\\' || c == '"') folder += '\\';
         folder += c;
     }
-    registry_->Store("[HKEY_LOCAL_MACHINE\\Software\\Morvane]\n\n"
+    sandbox_.RegistryStore("[HKEY_LOCAL_MACHINE\\Software\\Morvane]\n\n"
                      "[HKEY_LOCAL_MACHINE\\Software\\Morvane\\Old ZYRA\\2.0\\Driver]\n"
                      "\"Andor_Driver_Path\"=\"" + folder + "\"\n\n"
                      "[HKEY_LOCAL_MACHINE\\Software\\Morvane\\ZYRA\\Driver]\n\n");
