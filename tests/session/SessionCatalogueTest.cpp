@@ -63,6 +63,19 @@ std::wstring Report(const Session& session) {
     return text;
 }
 
+// A family whose back-end is built adds the system loader's reason after
+// its load-failure text; that reason is the system's, not the catalogue's.
+std::wstring WithoutLoaderReasons(std::wstring text) {
+    for (size_t at = text.find(L"driver ("); at != std::wstring::npos; at = text.find(L"driver (", at + 1)) {
+        const size_t bang = text.find(L")!", at);
+        const size_t end = text.find(L"\r\n", at);
+        if (bang != std::wstring::npos && end != std::wstring::npos && bang + 2 < end) {
+            text.erase(bang + 2, end - bang - 2);
+        }
+    }
+    return text;
+}
+
 using SessionCatalogue = SessionFixture;
 
 TEST_F(SessionCatalogue, OnlyTheDemonstrationCameraWithoutVendorLibraries) {
@@ -86,7 +99,7 @@ TEST_F(SessionCatalogue, OnlyTheDemonstrationCameraWithoutVendorLibraries) {
         EXPECT_EQ(session_->Catalogue(position).available, 0) << position;
     }
     expected += kDemoBlock;
-    EXPECT_EQ(Report(*session_), expected);
+    EXPECT_EQ(WithoutLoaderReasons(Report(*session_)), expected);
     EXPECT_EQ(session_->Catalogue(kMorvane).available, 1);
     EXPECT_TRUE(boxes_.empty());
     // A probe leaves no wrapper behind.
@@ -103,7 +116,8 @@ TEST_F(SessionCatalogue, ReportNamesThePathTheRegistryGives) {
     EXPECT_STREQ(session_->Catalogue(kHamamatsu).driverText, L"Cannot load Hamamatsu DCAM driver (C:\\DCAM\\dcamapi.dll)!");
     EXPECT_STREQ(session_->Catalogue(kSciMeasure).driverText, L"Cannot load EDT driver (C:\\EDT\\\\pdvlib.dll)!");
     // A family without a value loads its bare file name.
-    EXPECT_STREQ(session_->Catalogue(kDVC).driverText, L"Cannot load DVC driver (dvcAPI.dll)!");
+    EXPECT_EQ(WithoutLoaderReasons(std::wstring(session_->Catalogue(kDVC).driverText) + L"\r\n"),
+              L"Cannot load DVC driver (dvcAPI.dll)!\r\n");
 }
 
 TEST_F(SessionCatalogue, HeldWrapperIsReportedWorkingAndRefreshReplacesTheNames) {

@@ -18,8 +18,6 @@ constexpr DriverLibrary kLibraryRoperPVCAMScript{"Roper_Driver_Path", "pv_icl32.
                                                         false};
 constexpr DriverLibrary kLibraryQImaging{"QImaging_Driver_Path", "QCamDriver.dll", "QCamDriver.dll",
                                                 L"Cannot load QImaging driver (%s)!", true};
-constexpr DriverLibrary kLibraryDVC{"DVC_Driver_Path", "dvcAPI.dll", "dvcAPI.dll",
-                                           L"Cannot load DVC driver (%s)!", false};
 constexpr DriverLibrary kLibraryHamamatsuDCAM{"Hamamatsu_Driver_Path", "dcamapi.dll", "dcamapi.dll",
                                                      L"Cannot load Hamamatsu DCAM driver (%s)!", false};
 // The EDT text is "%s (%s)!" with "Cannot load EDT driver" and the path; the same text results.
@@ -69,7 +67,6 @@ constexpr ControllerDefaults kSpectralDefaults = {L"c:\\program files\\SI Image\
 constexpr TraceCallTable kTraceCookePCOSensicam{3, "CookePCOSensicam", {}};
 constexpr TraceCallTable kTraceSpectralPDCI{4, "SpectralPDCI", {}};
 constexpr TraceCallTable kTraceRoperPVCAM{5, "RoperPVCAM", {}};
-constexpr TraceCallTable kTraceDVC{6, "DVC", {}};
 constexpr TraceCallTable kTraceEDTPCIDV{7, "EDTPCIDV", {}};
 constexpr TraceCallTable kTraceHamamatsuDCAM{8, "HamamatsuDCAM", {}};
 constexpr TraceCallTable kTraceCookePCOCamera{9, "CookePCOCamera", {}};
@@ -102,8 +99,6 @@ extern const CameraFamily kFamilyCookePCOPixelFly =
         WithLibrary<kLibraryCookePCOPixelFly>, kByCameraId, 1, 3, &kTraceCookePCOPixelFly);
 extern const CameraFamily kFamilyDigitalCamcorder = Row(5, L"Digital camcorder", nullptr, -1, -1,
                                                         &Driver::IsDriverDigitalCamcorder, Camcorder, kCamcorder, 1, -1);
-extern const CameraFamily kFamilyDVC = Row(6, L"DVC Company", L"DVCCompany", 3, 5, &Driver::IsDriverDVC,
-                                           WithLibrary<kLibraryDVC>, kByCameraId, 1, 4, &kTraceDVC);
 extern const CameraFamily kFamilyHamamatsuDCAM =
     Row(7, L"Hamamatsu", L"HamamatsuDCAM", 4, 7, &Driver::IsDriverHamamatsuDCAM,
         WithLibrary<kLibraryHamamatsuDCAM>, kByCameraId, 1, 5, &kTraceHamamatsuDCAM);
