@@ -172,6 +172,10 @@ int32_t ZyraSimDVC_FramesDeliver(int32_t number, int32_t frames) {
     return OnStream(number, 0, [&](FrameStream& s) { return s.WaitDelivered(s.Release(frames)); });
 }
 
+int32_t ZyraSimDVC_FramesWaitDue(int32_t number) {
+    return OnStream(number, 0, [&](FrameStream& s) { return s.WaitDue(); });
+}
+
 void ZyraSimDVC_FreeRun(int32_t number, int32_t on) {
     OnStream(number, 0, [&](FrameStream& s) { return s.FreeRunSet(on != 0), 0; });
 }

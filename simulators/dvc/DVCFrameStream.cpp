@@ -1,5 +1,6 @@
 #include "DVCFrameStream.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace zyra::simulators::dvc {
@@ -74,6 +75,21 @@ int32_t FrameStream::Release(int32_t frames) {
 int32_t FrameStream::WaitDelivered(int32_t delivered) {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return delivered_ >= delivered || !active_; });
+    return delivered_;
+}
+
+int32_t FrameStream::DueCountLocked() const {
+    if (setup_.mode == DVC_START_EXTERNAL_FRAME) return delivered_ + triggers_;
+    if (!started_) return delivered_;
+    int64_t due = (NowLocked() - startUs_) / setup_.periodUs;
+    if (setup_.frames > 0) due = std::min<int64_t>(due, setup_.frames);
+    return static_cast<int32_t>(std::max<int64_t>(due, delivered_));
+}
+
+int32_t FrameStream::WaitDue() {
+    std::unique_lock lock(mutex_);
+    const int32_t due = DueCountLocked();
+    changed_.wait(lock, [&] { return delivered_ >= due || !active_; });
     return delivered_;
 }
 

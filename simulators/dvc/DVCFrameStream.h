@@ -59,6 +59,9 @@ class FrameStream {
     // Waits (without the library's lock) until `delivered` frames are out or
     // the run has ended; answers the delivered count.
     int32_t WaitDelivered(int32_t delivered);
+    // Waits (without the library's lock) until every frame the clock has
+    // made due is out, or the run has ended; answers the delivered count.
+    int32_t WaitDue();
     void FreeRunSet(bool on);
     bool TriggerPulse();
     // Faults: the next frame's number jumps by `skip` more; its size word is wrong.
@@ -73,6 +76,8 @@ class FrameStream {
     static void Loop(void* self);
     void Run();
     bool DueLocked(int64_t* waitUs) const;
+    // Frames of an internally timed run the clock has made due by now.
+    int32_t DueCountLocked() const;
     int64_t NowLocked() const;
 
     std::mutex mutex_;

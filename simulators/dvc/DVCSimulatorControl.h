@@ -42,6 +42,10 @@ ZYRA_SIM_DVC_API int32_t ZyraSimDVC_NameUnterminated(int32_t index);
 // returns once they are out (or the run ended): the frames delivered so far.
 // The clock is not moved.
 ZYRA_SIM_DVC_API int32_t ZyraSimDVC_FramesDeliver(int32_t number, int32_t frames);
+// Camera `number`: returns once every frame its run owes by the device's
+// clock (after ClockAdvance, say) has been delivered, or the run ended: the
+// frames delivered so far.
+ZYRA_SIM_DVC_API int32_t ZyraSimDVC_FramesWaitDue(int32_t number);
 // Frames as fast as the callback takes them (1), or paced by the clock (0).
 ZYRA_SIM_DVC_API void ZyraSimDVC_FreeRun(int32_t number, int32_t on);
 // An external trigger: starts a run waiting for one, or releases one frame
@@ -60,6 +64,7 @@ ZYRA_SIM_DVC_API int32_t ZyraSimDVC_FramesDelivered(int32_t number);
 typedef int32_t (*ZyraSimDVC_CamerasSetProc)(const int32_t*, uint32_t);
 typedef int32_t (*ZyraSimDVC_NameUnterminatedProc)(int32_t);
 typedef int32_t (*ZyraSimDVC_FramesDeliverProc)(int32_t, int32_t);
+typedef int32_t (*ZyraSimDVC_FramesWaitDueProc)(int32_t);
 typedef void (*ZyraSimDVC_FreeRunProc)(int32_t, int32_t);
 typedef int32_t (*ZyraSimDVC_TriggerPulseProc)(int32_t);
 typedef void (*ZyraSimDVC_FrameNumberGapProc)(int32_t, int32_t);

@@ -271,9 +271,12 @@ Status CameraDVC::FrameRateGet(double*) { return STATUS_INVALID_OPERATION; }
 // ---------------------------------------------------------------- acquisition
 
 Status CameraDVC::Lock(int kind, int frames) {
+    // Nothing reaches the library for a camera that cannot lock.
+    Status status = RequireUnlocked();
+    if (status != STATUS_NO_ERROR) return status;
     CameraRefresh();
     // The offset chosen through the settings goes to the library now.
-    Status status = settings_.OffsetApply();
+    status = settings_.OffsetApply();
     if (status != STATUS_NO_ERROR) return status;
     int mirror = 0, rotation = 0;
     EffectiveOrientation(&mirror, &rotation);

@@ -29,7 +29,7 @@ bool DriverDVC::Open() {
     if (!LibraryLoad(library_, kLibraryDVC.loadFailed)) return false;
     if (!EntryPointsResolve(library_, kTextEntryPointMissingDVC, kEntryPointNames, entryPoints_)) return false;
     // The first call after loading may find the cameras not yet enumerated.
-    if (ZYRA_ENTRY_POINT(dvcGetListOfCameras)(&list_) == 0 && ZYRA_ENTRY_POINT(dvcGetListOfCameras)(&list_) == 0) {
+    if (dvcGetListOfCameras(&list_) == 0 && dvcGetListOfCameras(&list_) == 0) {
         std::memset(&list_, 0, sizeof list_);
         StatusTextSet(L"There is no camera found.");
         return false;
@@ -57,6 +57,12 @@ bool DriverDVC::CameraNameByIndex(int index, wchar_t* buffer, int length) {
         StatusTextSet(L"The requested camera is not available.");
         return false;
     }
+    NameAt(index, buffer, length);
+    StatusTextSet(L"");
+    return true;
+}
+
+void DriverDVC::NameAt(int index, wchar_t* buffer, int length) const {
     // The library's name field need not hold a terminator: read no further than the field.
     const char* name = list_.cameras[index].name;
     char narrow[DVC_CAMERA_NAME_SIZE + 1] = {};
@@ -65,18 +71,13 @@ bool DriverDVC::CameraNameByIndex(int index, wchar_t* buffer, int length) {
     platform::AnsiToWide(wide, kNameCapacity + 1, narrow);
     wide[kNameCapacity] = 0;
     if (buffer != nullptr && length > 0) platform::CopyWide(buffer, static_cast<size_t>(length), wide);
-    StatusTextSet(L"");
-    return true;
 }
 
 bool DriverDVC::CameraNameGet(int index, wchar_t* buffer, int length) {
     if (index < 0 || index >= cameraCount_) return false;
     wchar_t name[kNameCapacity + 1] = {};
-    const int saved = length;
-    if (!CameraNameByIndex(index, name, kNameCapacity + 1)) return false;
-    if (buffer != nullptr && saved > 0) {
-        platform::FormatWide(buffer, static_cast<size_t>(saved), L"%s,%s", kFamilyKeyDVC, name);
-    }
+    NameAt(index, name, kNameCapacity + 1);
+    if (buffer != nullptr && length > 0) platform::FormatWide(buffer, static_cast<size_t>(length), L"%s,%s", kFamilyKeyDVC, name);
     return true;
 }
 

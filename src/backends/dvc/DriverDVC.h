@@ -63,6 +63,8 @@ public:
 private:
     dvc_i32 Reported(dvc_i32 result, const wchar_t* entryPoint);
     dvc_handle Opened(dvc_handle handle, const wchar_t* entryPoint);
+    // The name of list entry index, converted and cut to the buffer.
+    void NameAt(int index, wchar_t* buffer, int length) const;
     // The list's count as far as its records go.
     int ListCount() const;
 
