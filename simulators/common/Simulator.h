@@ -8,7 +8,10 @@
 // Device needs Reset() (power cycle) and Advance(int64_t nowMicroseconds)
 // (bring its state up to that time); it is built with the clock when it takes
 // one (SimulatedClock&), for calls that block. Success is the vendor's code
-// after which a call has written its outputs.
+// after which a call has written its outputs. A vendor whose calls answer a
+// failure flag and keep the reason apart gives its Device
+// InjectedAnswer(entryPoint, code): an armed failure then answers that and
+// leaves `code` where the vendor keeps its last error.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -47,7 +50,7 @@ class Simulator {
         int64_t now = clock_.NowMicroseconds();
         device_.Advance(now);
         std::optional<Code> injected = failures_.Take(name);
-        Code code = injected ? *injected : body(device_);
+        Code code = injected ? InjectedAnswer(name, *injected) : body(device_);
         bool written = !injected && (code == Success || (reports != nullptr && reports(code)));
         CallText text(name);
         describe(text, written);
@@ -138,6 +141,13 @@ class Simulator {
     }
 
   private:
+    Code InjectedAnswer(const char* name, Code armed) {
+        if constexpr (requires(Device& d) { d.InjectedAnswer(name, armed); })
+            return device_.InjectedAnswer(name, armed);
+        else
+            return armed;
+    }
+
     static Device DeviceMake(SimulatedClock& clock) {
         if constexpr (std::is_constructible_v<Device, SimulatedClock&>)
             return Device(clock);

@@ -73,6 +73,7 @@ bool AttributeValues::Store(const AttributeTable& table, const wchar_t* name, co
     if (number < 0) return false;
     // A value the writer never produces ("0x10", "0.5abc", " 7") is as
     // unknown as a name it never writes.
+    if (table.rows[table.RowOf(number)].refused) return false;
     const bool real = table.rows[table.RowOf(number)].kind == AttributeKind::Real;
     if (!TagValue::IsWrittenDecimal(value, real)) return false;
     if (real) return TagValue::ParseReal(value, &reals_[number], TagValue::Rest::Nothing, TagValue::Reals::Finite);

@@ -30,6 +30,8 @@ struct AttributeRow {
     int digits;
     // Whether a restore applies it; the others are only read.
     bool restored;
+    // A document that carries it is refused.
+    bool refused = false;
 
     static constexpr int kMaximumDigits = 9;
 };
@@ -146,14 +148,16 @@ private:
 // ---------------------------------------------------------------- row forms
 //   kind:     INTEGER, or REAL(digits) with the digits the document writes
 //   written:  ALWAYS(value), WHEN(condition, value) or NEVER
-//   restore:  APPLY(expression on v, the parsed value), or NONE: read from a
-//             document but never applied (AttributeSet refuses it as unknown)
+//   restore:  APPLY(expression on v, the parsed value), NONE: read from a
+//             document but never applied (AttributeSet refuses it as unknown),
+//             or REFUSED: numbered, but a document that carries it is refused
 #define ZYRA_ATTRIBUTE_ROW(name, kind, written, restore) \
     {L"" #name, ZYRA_ATTRIBUTE_KIND_##kind, ZYRA_ATTRIBUTE_RESTORED_##restore},
 #define ZYRA_ATTRIBUTE_KIND_INTEGER ::zyra::AttributeKind::Integer, 0
 #define ZYRA_ATTRIBUTE_KIND_REAL(digits) ::zyra::AttributeKind::Real, (digits)
 #define ZYRA_ATTRIBUTE_RESTORED_APPLY(expression) true
 #define ZYRA_ATTRIBUTE_RESTORED_NONE false
+#define ZYRA_ATTRIBUTE_RESTORED_REFUSED false, true
 
 #define ZYRA_ATTRIBUTE_ENUM(name, kind, written, restore) kAttribute##name,
 
@@ -179,3 +183,4 @@ private:
 #define ZYRA_ATTRIBUTE_V_REAL(digits) [[maybe_unused]] const double v = parsed.real
 #define ZYRA_ATTRIBUTE_DO_APPLY(expression) return (expression)
 #define ZYRA_ATTRIBUTE_DO_NONE break
+#define ZYRA_ATTRIBUTE_DO_REFUSED break

@@ -63,14 +63,17 @@ std::wstring Report(const Session& session) {
     return text;
 }
 
-// The report without the reasons the system's loader adds after a family's
-// load-failure text ("... (file)! <reason>"), which differ between systems.
-std::wstring WithoutLoaderReasons(std::wstring report) {
-    for (size_t at = report.find(L")! "); at != std::wstring::npos; at = report.find(L")! ", at)) {
-        const size_t end = report.find(L"\r\n", at);
-        report.erase(at + 2, end - (at + 2));
+// A family whose back-end is built adds the system loader's reason after
+// its load-failure text; that reason is the system's, not the catalogue's.
+std::wstring WithoutLoaderReasons(std::wstring text) {
+    for (size_t at = text.find(L"driver ("); at != std::wstring::npos; at = text.find(L"driver (", at + 1)) {
+        const size_t bang = text.find(L")!", at);
+        const size_t end = text.find(L"\r\n", at);
+        if (bang != std::wstring::npos && end != std::wstring::npos && bang + 2 < end) {
+            text.erase(bang + 2, end - bang - 2);
+        }
     }
-    return report;
+    return text;
 }
 
 using SessionCatalogue = SessionFixture;
@@ -116,7 +119,8 @@ TEST_F(SessionCatalogue, ReportNamesThePathTheRegistryGives) {
                            L"Cannot load Hamamatsu DCAM driver (C:\\DCAM\\dcamapi.dll)!"));
     EXPECT_TRUE(FamilyText(session_->Catalogue(kSciMeasure).driverText, L"Cannot load EDT driver (C:\\EDT\\\\pdvlib.dll)!"));
     // A family without a value loads its bare file name.
-    EXPECT_TRUE(FamilyText(session_->Catalogue(kDVC).driverText, L"Cannot load DVC driver (dvcAPI.dll)!"));
+    EXPECT_EQ(WithoutLoaderReasons(std::wstring(session_->Catalogue(kDVC).driverText) + L"\r\n"),
+              L"Cannot load DVC driver (dvcAPI.dll)!\r\n");
 }
 
 TEST_F(SessionCatalogue, HeldWrapperIsReportedWorkingAndRefreshReplacesTheNames) {

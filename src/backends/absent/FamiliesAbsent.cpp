@@ -11,8 +11,6 @@
 namespace zyra {
 namespace {
 
-constexpr DriverLibrary kLibraryDVC{"DVC_Driver_Path", "dvcAPI.dll", "dvcAPI.dll",
-                                           L"Cannot load DVC driver (%s)!", false};
 constexpr DriverLibrary kLibrarySpectralPDCI{"SI_Driver_Path", "SpecInst.dll", "SpecInst_64.dll",
                                                     L"Cannot load Spectral Instruments driver (%s)!", true};
 constexpr DriverLibrary kLibraryCookePCOCamera{"CookePCO_Camera_Driver_Path", "SC2_Cam.dll", "SC2_Cam.dll",
@@ -46,7 +44,6 @@ constexpr ControllerDefaults kSpectralDefaults = {L"c:\\program files\\SI Image\
 // The trace sources the families' wrappers will number their records with:
 // the capture tool names them already.
 constexpr TraceCallTable kTraceSpectralPDCI{4, "SpectralPDCI", {}};
-constexpr TraceCallTable kTraceDVC{6, "DVC", {}};
 constexpr TraceCallTable kTraceCookePCOCamera{9, "CookePCOCamera", {}};
 
 constexpr CameraFamily Row(int position, const wchar_t* reportName, const wchar_t* key, int vendor, int matchesIndex,
@@ -69,8 +66,6 @@ extern const CameraFamily kFamilyCookePCOCamera =
         WithLibrary<kLibraryCookePCOCamera>, kByCameraId, 1, 2, &kTraceCookePCOCamera);
 extern const CameraFamily kFamilyDigitalCamcorder = Row(5, L"Digital camcorder", nullptr, -1, -1,
                                                         &Driver::IsDriverDigitalCamcorder, Camcorder, kCamcorder, 1, -1);
-extern const CameraFamily kFamilyDVC = Row(6, L"DVC Company", L"DVCCompany", 3, 5, &Driver::IsDriverDVC,
-                                           WithLibrary<kLibraryDVC>, kByCameraId, 1, 4, &kTraceDVC);
 extern const CameraFamily kFamilyJenoptik = Row(8, L"Jenoptik", nullptr, -1, -1, nullptr, nullptr, kJenoptik, 1, -1);
 extern const CameraFamily kFamilySpectralPDCI = [] {
     CameraFamily row = Row(12, L"Spectral Instruments", L"SpectralInstrumentsPDCI", 8, 11,

@@ -1,0 +1,303 @@
+// DVC acquisitions: frames from the library's callback thread into the
+// readouts, through the Camera interface, on the library's manual clock.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "CaptureListener.h"
+#include "DVCFixture.h"
+#include "backends/CameraConformance.h"
+#include "backends/dvc/TraceCallsDVC.h"
+#include "camera/Camera.h"
+#include "session/Session.h"
+
+namespace zyra::test {
+namespace {
+
+int Number(const uint16_t* frame, int, int) { return frame[0]; }
+
+std::vector<int> Range(int first, int last) {
+    std::vector<int> numbers;
+    for (int n = first; n <= last; ++n) numbers.push_back(n);
+    return numbers;
+}
+
+class AcquisitionDVCTest : public DVCFixture {
+protected:
+    // The first camera with a small region; an exposure of 0.125 s gives a ring of 8.
+    Camera* Ready(double exposure = 0.125) {
+        Camera* camera = Open(L"DVCCompany,DVC-1412m");
+        if (camera == nullptr) return nullptr;
+        EXPECT_EQ(camera->ROISet(0, 0, 31, 15), STATUS_NO_ERROR);
+        EXPECT_EQ(camera->ExposureTimeSet(exposure), STATUS_NO_ERROR);
+        return camera;
+    }
+    int Available(Camera& camera) {
+        int frames = -1;
+        EXPECT_EQ(camera.AcquisitionFramesAvailable(&frames), STATUS_NO_ERROR);
+        return frames;
+    }
+};
+
+TEST_F(AcquisitionDVCTest, ContinuousFramesComeInOrderFromTheRing) {
+    Camera* camera = Ready();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_EQ(camera->AcquisitionBeginContinuous(), STATUS_NO_ERROR);
+    EXPECT_EQ(camera->BufferGetDefaultCount(), 8);
+    ASSERT_EQ(camera->AcquisitionStart(), STATUS_NO_ERROR);
+    EXPECT_EQ(sim_.FramesDeliver(1, 5), 5);
+    EXPECT_EQ(Available(*camera), 5);
+    Delivery first = FramesRead(*camera, 3, Number);
+    EXPECT_EQ(first.numbers, Range(1, 3));
+    Delivery rest = FramesRead(*camera, 10, Number);
+    EXPECT_EQ(rest.numbers, Range(4, 5));
+    // More frames than the ring holds since the last read: an overrun, nothing copied.
+    EXPECT_EQ(sim_.FramesDeliver(1, 9), 14);
+    Available(*camera);
+    Delivery lapped = FramesRead(*camera, 10, Number);
+    EXPECT_EQ(lapped.status, STATUS_DEVICE_OVERRUN);
+    EXPECT_EQ(lapped.copied, 0);
+    EXPECT_EQ(camera->AcquisitionStop(), STATUS_NO_ERROR);
+    EXPECT_EQ(camera->AcquisitionEnd(), STATUS_NO_ERROR);
+    // The library is ready for the next run, whose numbers start again at 1.
+    ASSERT_EQ(camera->AcquisitionBeginContinuous(), STATUS_NO_ERROR);
+    ASSERT_EQ(camera->AcquisitionStart(), STATUS_NO_ERROR);
+    EXPECT_EQ(sim_.FramesDeliver(1, 2), 2);
+    Available(*camera);
+    EXPECT_EQ(FramesRead(*camera, 5, Number).numbers, Range(1, 2));
+    camera->AcquisitionStop();
+    camera->AcquisitionEnd();
+}
+
+TEST_F(AcquisitionDVCTest, AGapInTheNumbersIsAnOverrunAndAWrongSizeIsDropped) {
+    Camera* camera = Ready();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_EQ(camera->AcquisitionBeginContinuous(), STATUS_NO_ERROR);
+    ASSERT_EQ(camera->AcquisitionStart(), STATUS_NO_ERROR);
+    sim_.FrameSizeWrong(1);
+    EXPECT_EQ(sim_.FramesDeliver(1, 1), 1);
+    EXPECT_EQ(Available(*camera), 0) << "a frame of another size is not stored";
+    EXPECT_EQ(sim_.FramesDeliver(1, 1), 2);
+    EXPECT_EQ(Available(*camera), 1);
+    sim_.FrameNumberGap(1, 1);
+    EXPECT_EQ(sim_.FramesDeliver(1, 1), 3);
+    EXPECT_EQ(Available(*camera), 2) << "the frame after the gap is still stored";
+    EXPECT_EQ(FramesRead(*camera, 5, Number).status, STATUS_DEVICE_OVERRUN);
+    EXPECT_EQ(FramesRead(*camera, 5, Number).status, STATUS_DEVICE_OVERRUN) << "until the next start";
+    camera->AcquisitionStop();
+    camera->AcquisitionEnd();
+}
+
+TEST_F(AcquisitionDVCTest, FocusHandsOutTheNewestFrame) {
+    Camera* camera = Ready();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_EQ(camera->AcquisitionBeginFocus(), STATUS_NO_ERROR);
+    ASSERT_EQ(camera->AcquisitionStart(), STATUS_NO_ERROR);
+    EXPECT_EQ(sim_.FramesDeliver(1, 6), 6);
+    EXPECT_EQ(Available(*camera), 6);
+    EXPECT_EQ(FramesRead(*camera, 1, Number).numbers, std::vector<int>{6});
+    EXPECT_EQ(camera->ReadoutGet()->Delivered(), 6u);
+    EXPECT_EQ(sim_.FramesDeliver(1, 20), 26);
+    Available(*camera);
+    const Delivery later = FramesRead(*camera, 1, Number);
+    ASSERT_EQ(later.copied, 1);
+    EXPECT_GT(later.numbers[0], 6);
+    camera->AcquisitionStop();
+    camera->AcquisitionEnd();
+}
+
+TEST_F(AcquisitionDVCTest, ASequenceReportsAllItsFramesAtOnceHoweverManyTheRingHolds) {
+    Camera* camera = Ready();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_EQ(camera->AcquisitionBeginSequence(3), STATUS_NO_ERROR);
+    ASSERT_EQ(camera->AcquisitionStart(), STATUS_NO_ERROR);
+    EXPECT_EQ(CallsNamed("dvcStartSequenceEx").back(), "dvcStartSequenceEx(257, 3, 0) = 1");
+    EXPECT_EQ(sim_.FramesDeliver(1, 2), 2);
+    EXPECT_EQ(Available(*camera), 0);
+    EXPECT_EQ(sim_.FramesDeliver(1, 1), 3);
+    EXPECT_EQ(Available(*camera), 3);
+    EXPECT_EQ(camera->State(), CAMERA_STOPPED);
+    EXPECT_EQ(FramesRead(*camera, 3, Number).numbers, Range(1, 3));
+    EXPECT_EQ(camera->AcquisitionEnd(), STATUS_NO_ERROR);
+    // Forty frames with a ring of eight, read only at the end, and rotated.
+    ASSERT_EQ(camera->RotateSet(2), STATUS_NO_ERROR);
+    ASSERT_EQ(camera->AcquisitionBeginSequence(40), STATUS_NO_ERROR);
+    ASSERT_EQ(camera->AcquisitionStart(), STATUS_NO_ERROR);
+    EXPECT_EQ(sim_.FramesDeliver(1, 50), 40) << "a sequence ends in the library";
+    EXPECT_EQ(Available(*camera), 40);
+    const Delivery all = FramesRead(*camera, 40, [](const uint16_t* frame, int x, int y) {
+        return static_cast<int>(frame[static_cast<size_t>(x) * static_cast<size_t>(y) - 1]);
+    });
+    EXPECT_EQ(all.status, STATUS_NO_ERROR);
+    EXPECT_EQ(all.numbers, Range(1, 40));
+    camera->AcquisitionEnd();
+}
+
+TEST_F(AcquisitionDVCTest, TheTriggerModeChoosesTheStartMode) {
+    Camera* camera = Ready();
+    ASSERT_NE(camera, nullptr);
+    const int modes[][2] = {{0, 0}, {2, 2}, {4, 1}};
+    for (const auto& mode : modes) {
+        ASSERT_EQ(camera->TriggerSet(mode[0]), STATUS_NO_ERROR);
+        ASSERT_EQ(camera->AcquisitionBeginContinuous(), STATUS_NO_ERROR);
+        ASSERT_EQ(camera->AcquisitionStart(), STATUS_NO_ERROR);
+        EXPECT_EQ(CallsNamed("dvcStartSequenceEx").back(),
+                  "dvcStartSequenceEx(257, 0, " + std::to_string(mode[1]) + ") = 1");
+        camera->AcquisitionStop();
+        camera->AcquisitionEnd();
+    }
+    EXPECT_EQ(camera->TriggerSet(3), STATUS_DRIVER_INVALID_PARAMETER);
+    // Frame by frame, one trigger one frame.
+    ASSERT_EQ(camera->TriggerSet(2), STATUS_NO_ERROR);
+    ASSERT_EQ(camera->AcquisitionBeginContinuous(), STATUS_NO_ERROR);
+    ASSERT_EQ(camera->AcquisitionStart(), STATUS_NO_ERROR);
+    sim_.ClockAdvance(5000);
+    EXPECT_EQ(sim_.FramesWaitDue(1), 0);
+    ASSERT_EQ(sim_.TriggerPulse(1), 1);
+    EXPECT_EQ(sim_.FramesWaitDue(1), 1);
+    camera->AcquisitionStop();
+    camera->AcquisitionEnd();
+}
+
+TEST_F(AcquisitionDVCTest, RefusalsOfTheLibraryEndTheStartWith14) {
+    Camera* camera = Ready();
+    ASSERT_NE(camera, nullptr);
+    for (const char* entryPoint : {"dvcSetCallback", "dvcStartSequenceEx"}) {
+        SCOPED_TRACE(entryPoint);
+        ASSERT_EQ(camera->AcquisitionBeginContinuous(), STATUS_NO_ERROR);
+        ASSERT_EQ(sim_.FailNext(entryPoint, DVC_ERR_START_STREAM, 1), 0);
+        EXPECT_EQ(camera->AcquisitionStart(), STATUS_DEVICE_ERROR);
+        wchar_t text[600];
+        camera->DeviceErrorText(text, 600);
+        EXPECT_NE(Text8(text).find(entryPoint), std::string::npos) << Text8(text);
+        EXPECT_EQ(camera->AcquisitionEnd(), STATUS_NO_ERROR);
+    }
+}
+
+// The readout withdraws its callback when it goes; a library that calls
+// back late anyway finds nothing to write into.
+TEST_F(AcquisitionDVCTest, ACallbackAfterTheEndTouchesNothing) {
+    Camera* camera = Ready();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_EQ(camera->AcquisitionBeginContinuous(), STATUS_NO_ERROR);
+    ASSERT_EQ(camera->AcquisitionStart(), STATUS_NO_ERROR);
+    EXPECT_EQ(sim_.FramesDeliver(1, 2), 2);
+    camera->AcquisitionStop();
+    camera->AcquisitionEnd();
+    EXPECT_EQ(CallsNamed("dvcSetCallback").back(), "dvcSetCallback(257, null, null) = 1");
+    // The library keeps the last registration it was given and calls it.
+    EXPECT_EQ(sim_.CallbackLate(1), 0) << "withdrawn";
+    ASSERT_EQ(camera->AcquisitionBeginContinuous(), STATUS_NO_ERROR);
+    ASSERT_EQ(camera->AcquisitionStart(), STATUS_NO_ERROR);
+    camera->AcquisitionStop();
+    // Without the withdrawal: end the run, keep a registration in the library.
+    ASSERT_EQ(sim_.FailNext("dvcSetCallback", DVC_ERR_HANDLE, 1), 0);
+    camera->AcquisitionEnd();
+    EXPECT_EQ(sim_.CallbackLate(1), 1);
+    EXPECT_EQ(camera->ReadoutGet(), nullptr);
+}
+
+TEST_F(AcquisitionDVCTest, AFreeRunningLibraryThreadAndThePollingHostShareOnlyAnnouncedFrames) {
+    Camera* camera = Ready(0.0001);
+    ASSERT_NE(camera, nullptr);
+    for (int kind : {ACQUISITION_CONTINUOUS, ACQUISITION_FOCUS}) {
+        SCOPED_TRACE(kind);
+        ASSERT_EQ(Begin(*camera, kind), STATUS_NO_ERROR);
+        ASSERT_EQ(camera->AcquisitionStart(), STATUS_NO_ERROR);
+        sim_.FreeRun(1, 1);
+        // The thread is running once it has handed out one frame more.
+        EXPECT_GE(sim_.FramesDeliver(1, 1), 1);
+        std::vector<int> numbers;
+        for (int round = 0; round < 100000 && numbers.size() < 200; ++round) {
+            int available = 0;
+            camera->AcquisitionFramesAvailable(&available);
+            const Delivery read = FramesRead(*camera, 4, Number);
+            if (read.status == STATUS_DEVICE_OVERRUN) break;
+            ASSERT_EQ(read.status, STATUS_NO_ERROR) << Explained(*camera, read.status);
+            numbers.insert(numbers.end(), read.numbers.begin(), read.numbers.end());
+        }
+        // Continuous: each frame once, in order, until the library outruns the
+        // host (an overrun, nothing torn); focus: never an older one.
+        if (kind == ACQUISITION_CONTINUOUS && !numbers.empty()) {
+            EXPECT_EQ(numbers[0], 1);
+        }
+        if (kind == ACQUISITION_FOCUS) {
+            EXPECT_FALSE(numbers.empty());
+        }
+        for (size_t i = 1; i < numbers.size(); ++i) {
+            if (kind == ACQUISITION_CONTINUOUS) {
+                EXPECT_EQ(numbers[i], numbers[i - 1] + 1);
+            } else {
+                EXPECT_GE(numbers[i], numbers[i - 1]);
+            }
+        }
+        sim_.FreeRun(1, 0);
+        EXPECT_EQ(camera->AcquisitionStop(), STATUS_NO_ERROR);
+        EXPECT_EQ(camera->AcquisitionEnd(), STATUS_NO_ERROR);
+    }
+}
+
+TEST_F(AcquisitionDVCTest, WithACaptureToolEachFrameIsNotedFromTheCallbackThread) {
+    CaptureListener listener;
+    ASSERT_TRUE(listener.Start());
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::vector<std::vector<unsigned char>> notes;
+    size_t lists = 0;
+    std::atomic<bool> stop{false};
+    std::thread reader([&] {
+        while (!stop) {
+            if (listener.Next(10) != CaptureListener::Result::Message) continue;
+            uint32_t size = 0, source = 0, call = 0;
+            std::memcpy(&size, listener.Record(), 4);
+            std::memcpy(&source, listener.Record() + 8, 4);
+            std::memcpy(&call, listener.Record() + 12, 4);
+            std::lock_guard<std::mutex> lock(mutex);
+            if (source == kTraceSourceDVC && call == 1 && size == 17440) ++lists;
+            if (source == kTraceSourceDVC && call == kTraceCallFrameNote) {
+                notes.emplace_back(listener.Record(), listener.Record() + listener.Held());
+            }
+            arrived.notify_all();
+        }
+    });
+    Camera* camera = Ready();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_EQ(camera->AcquisitionBeginContinuous(), STATUS_NO_ERROR);
+    ASSERT_EQ(camera->AcquisitionStart(), STATUS_NO_ERROR);
+    EXPECT_EQ(sim_.FramesDeliver(1, 3), 3);
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        arrived.wait_for(lock, std::chrono::seconds(10), [&] { return notes.size() >= 3; });
+    }
+    camera->AcquisitionStop();
+    camera->AcquisitionEnd();
+    camera->CameraClose();
+    stop = true;
+    reader.join();
+    listener.Stop();
+    EXPECT_GE(lists, 1u);
+    ASSERT_EQ(notes.size(), 3u);
+    for (size_t i = 0; i < notes.size(); ++i) {
+        uint32_t size = 0, width = 0, length = 0, frame = 0;
+        std::memcpy(&size, notes[i].data(), 4);
+        std::memcpy(&width, notes[i].data() + 28, 4);
+        std::memcpy(&length, notes[i].data() + 36, 4);
+        std::memcpy(&frame, notes[i].data() + 40, 4);
+        EXPECT_EQ(size, 568u);
+        EXPECT_EQ(width, 32u);
+        EXPECT_EQ(length, 512u);
+        EXPECT_EQ(frame, i + 1);
+        uint16_t first = 0;
+        std::memcpy(&first, notes[i].data() + 56, 2);
+        EXPECT_EQ(first, i + 1) << "the frame's first pixel";
+    }
+}
+
+}  // namespace
+}  // namespace zyra::test
