@@ -30,8 +30,6 @@ constexpr DriverLibrary kLibrarySpectralPDCI{"SI_Driver_Path", "SpecInst.dll", "
 constexpr DriverLibrary kLibraryCookePCOSensicam{"CookePCO_Sensicam_Driver_Path", "senntcam.dll",
                                                         "senntcam.dll", L"Cannot load PCO Sensicam driver (%s)!",
                                                         false};
-constexpr DriverLibrary kLibraryCookePCOCamera{"CookePCO_Camera_Driver_Path", "SC2_Cam.dll", "SC2_Cam.dll",
-                                                      L"Cannot load PCO Sensicam driver (%s)!", false};
 constexpr DriverLibrary kLibraryCookePCOPixelFly{"CookePCO_PixelFly_Driver_Path", "PCCAM.dll", "PCCAM.dll",
                                                         L"Cannot load Cooke/PCO PixelFly driver (%s)!", true};
 
@@ -72,7 +70,6 @@ constexpr TraceCallTable kTraceRoperPVCAM{5, "RoperPVCAM", {}};
 constexpr TraceCallTable kTraceDVC{6, "DVC", {}};
 constexpr TraceCallTable kTraceEDTPCIDV{7, "EDTPCIDV", {}};
 constexpr TraceCallTable kTraceHamamatsuDCAM{8, "HamamatsuDCAM", {}};
-constexpr TraceCallTable kTraceCookePCOCamera{9, "CookePCOCamera", {}};
 constexpr TraceCallTable kTraceQImaging{11, "QImaging", {}};
 constexpr TraceCallTable kTraceCookePCOPixelFly{12, "CookePCOPixelFly", {}};
 
@@ -94,9 +91,6 @@ extern const CameraFamily kFamilyAVT = Row(1, L"AVT", nullptr, -1, -1, nullptr, 
 extern const CameraFamily kFamilyCookePCOSensicam =
     Row(2, L"PCO Sensicam", L"CookePCOSensicam", 2, 2, &Driver::IsDriverCookePCOSensicam,
         WithLibrary<kLibraryCookePCOSensicam>, kByCameraId, 1, 1, &kTraceCookePCOSensicam);
-extern const CameraFamily kFamilyCookePCOCamera =
-    Row(3, L"PCO Dot Camera", L"CookePCOCamera", 9, 3, &Driver::IsDriverCookePCOCamera,
-        WithLibrary<kLibraryCookePCOCamera>, kByCameraId, 1, 2, &kTraceCookePCOCamera);
 extern const CameraFamily kFamilyCookePCOPixelFly =
     Row(4, L"PCO PixelFly Camera", L"CookePCOPixelFly", 11, 13, &Driver::IsDriverCookePCOPixelFly,
         WithLibrary<kLibraryCookePCOPixelFly>, kByCameraId, 1, 3, &kTraceCookePCOPixelFly);
