@@ -145,6 +145,9 @@ void CameraCookePCOCamera::CameraGetName(wchar_t* text, size_t capacity) {
 
 Status CameraCookePCOCamera::DeviceErrorText(wchar_t* text, size_t capacity) {
     if (text == nullptr || capacity == 0) return STATUS_INVALID_PARAMETER;
+    text[0] = 0;
+    // A buffer below 40 characters receives nothing.
+    if (capacity < 40) return STATUS_NO_ERROR;
     char narrow[260] = {};
     PcoErrorTextCompose(DeviceErrorCode(), narrow, sizeof narrow);
     platform::AnsiToWide(text, capacity, narrow);
