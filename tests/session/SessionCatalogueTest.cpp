@@ -63,6 +63,17 @@ std::wstring Report(const Session& session) {
     return text;
 }
 
+// The report without what the loader adds after a family's load-failure
+// text (its reason differs between systems).
+std::wstring WithoutLoaderReasons(std::wstring report) {
+    for (size_t at = report.find(L"\tDriver - "); at != std::wstring::npos; at = report.find(L"\tDriver - ", at + 1)) {
+        const size_t end = report.find(L"\r\n", at);
+        const size_t bang = report.find(L"! ", at);
+        if (bang != std::wstring::npos && bang < end) report.erase(bang + 1, end - bang - 1);
+    }
+    return report;
+}
+
 using SessionCatalogue = SessionFixture;
 
 TEST_F(SessionCatalogue, OnlyTheDemonstrationCameraWithoutVendorLibraries) {
@@ -86,7 +97,7 @@ TEST_F(SessionCatalogue, OnlyTheDemonstrationCameraWithoutVendorLibraries) {
         EXPECT_EQ(session_->Catalogue(position).available, 0) << position;
     }
     expected += kDemoBlock;
-    EXPECT_EQ(Report(*session_), expected);
+    EXPECT_EQ(WithoutLoaderReasons(Report(*session_)), expected);
     EXPECT_EQ(session_->Catalogue(kMorvane).available, 1);
     EXPECT_TRUE(boxes_.empty());
     // A probe leaves no wrapper behind.

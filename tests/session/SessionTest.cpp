@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cwchar>
 #include <string>
 
 #if !defined(_WIN32)
@@ -77,7 +78,8 @@ TEST_F(SessionOpen, CameraStringsSelectTheirFamilies) {
         if (c.statusText != nullptr) {
             wchar_t text[520];
             session.GetStatusText(c.status, text, 520);
-            EXPECT_STREQ(text, c.statusText) << c.text;
+            // A family whose library the loader looked for adds the loader's reason.
+            EXPECT_EQ(std::wstring(text).substr(0, std::wcslen(c.statusText)), c.statusText) << c.text;
         }
         // A failed open keeps no camera and no wrapper.
         if (c.status != STATUS_NO_ERROR) {
