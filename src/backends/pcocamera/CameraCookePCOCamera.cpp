@@ -130,6 +130,7 @@ void CameraCookePCOCamera::CameraClose() {
     BufferFree();
     platform::CopyWide(identifier_, kIdentifierCapacity, L"Not Available");
     driver_->PCO_CloseCamera(handle_);
+    driver_->ReferenceDecrement();
     handle_ = nullptr;
     StateSet(CAMERA_CLOSED);
 }

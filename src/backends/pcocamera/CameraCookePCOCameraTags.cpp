@@ -92,19 +92,16 @@ Status CameraCookePCOCamera::ExposureDelayGet(const wchar_t*, wchar_t* value, si
     return TagValue::PutReal(value, capacity, exposureDelay_);
 }
 
-// One entry, or with the list index every entry as "i:name" joined by ";",
-// each cut to the room left.
+// One entry, or with the list index every entry as "i:name" joined by ";".
+// A list the buffer cannot hold is refused whole: a cut list would read as
+// complete.
 Status CameraCookePCOCamera::Choice(int index, int count, const wchar_t* const* names, wchar_t* value,
                                     size_t capacity) {
     if (index == ChoiceList::kListIndex) {
-        value[0] = 0;
-        size_t length = 0;
-        for (int i = 0; i < count && length + 1 < capacity; ++i) {
-            length += platform::FormatWide(value + length, capacity - length, i == 0 ? L"%d:%s" : L";%d:%s", i,
-                                           names[i]);
-            length = std::min(length, capacity - 1);
-        }
-        return STATUS_NO_ERROR;
+        ChoiceList list(value, capacity);
+        for (int i = 0; i < count; ++i) list.Add(L"%d:%s", i, names[i]);
+        return list.Overflow() ? Refuse(STATUS_BUFFER_TOO_SMALL, L"The list does not fit the buffer.")
+                               : STATUS_NO_ERROR;
     }
     if (index < 0 || index >= count) return Refuse(STATUS_INVALID_PARAMETER, L"");
     platform::CopyWide(value, capacity, names[index]);

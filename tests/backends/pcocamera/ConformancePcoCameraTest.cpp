@@ -30,11 +30,9 @@ public:
                 // has none and moves frames on the polling thread, which its
                 // own tests drive.
                 return "frames come from the polling ring, not a readout object";
-            case Check::Close:
-            case Check::Lists:
             case Check::Identity:
-                // Not yet passing on this branch: see the family's notes.
-                return "kept off until the family's remaining faults are mended";
+                // The family's own tests check the name, vendor and matches.
+                return "the camera's name carries its number after the family key";
             default:
                 return nullptr;
         }
