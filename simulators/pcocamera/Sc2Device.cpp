@@ -241,6 +241,10 @@ int64_t Sc2Device::ImagesWritten(uint32_t number) const {
     return number < units_.size() ? units_[number].written : -1;
 }
 
+bool Sc2Device::BufferAwaited(uint32_t number) const {
+    return number < units_.size() && units_[number].open && units_[number].recording && units_[number].queueCount == 0;
+}
+
 // ---------------------------------------------------------------- open and close
 
 sc2_code Sc2Device::PCO_OpenCamera(sc2_handle* camera, sc2_word number) {

@@ -50,6 +50,8 @@ class Sc2Device {
     bool Trigger();
     // Images written since the camera's recording started; -1: no such camera.
     int64_t ImagesWritten(uint32_t number) const;
+    // Whether camera `number` records with no buffer queued.
+    bool BufferAwaited(uint32_t number) const;
     // Device microseconds until the next image is due on any camera, -1 when
     // none is pending or the clock does not run by itself.
     int64_t MicrosecondsToNextImage() const;

@@ -268,4 +268,8 @@ int64_t ZyraSimSC2_ImagesWritten(uint32_t number) {
     return Sim().Control([&](Sc2Device& d) { return d.ImagesWritten(number); });
 }
 
+int32_t ZyraSimSC2_BufferAwaited(uint32_t number) {
+    return Sim().Control([&](Sc2Device& d) { return d.BufferAwaited(number); }) ? 1 : 0;
+}
+
 }  // extern "C"

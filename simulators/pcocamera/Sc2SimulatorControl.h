@@ -32,6 +32,11 @@ ZYRA_SIM_SC2_API int32_t ZyraSimSC2_Trigger(void);
 // Images written since camera `number` started recording; -1: no such camera.
 ZYRA_SIM_SC2_API int64_t ZyraSimSC2_ImagesWritten(uint32_t number);
 
+// 1 while camera `number` records with no buffer queued: a test that moves
+// the clock can let the thread that queues buffers catch up first.
+ZYRA_SIM_SC2_API int32_t ZyraSimSC2_BufferAwaited(uint32_t number);
+
+typedef int32_t (*ZyraSimSC2_BufferAwaitedProc)(uint32_t);
 typedef int32_t (*ZyraSimSC2_CamerasSetProc)(uint32_t, const int32_t*);
 typedef int32_t (*ZyraSimSC2_TriggerProc)(void);
 typedef int64_t (*ZyraSimSC2_ImagesWrittenProc)(uint32_t);

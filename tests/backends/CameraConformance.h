@@ -179,8 +179,10 @@ protected:
             int available = 0;
             const Status status = camera.AcquisitionFramesAvailable(&available);
             ASSERT_EQ(status, STATUS_NO_ERROR) << StatusText(camera, status);
-            ASSERT_NE(camera.ReadoutGet(), nullptr);
-            if (camera.ReadoutGet()->Produced() >= static_cast<uint64_t>(frames)) return;
+            // A family without a readout object (its frames move on the
+            // polling thread) counts what the poll announced.
+            const Readout* readout = camera.ReadoutGet();
+            if (readout == nullptr ? available >= frames : readout->Produced() >= static_cast<uint64_t>(frames)) return;
             this->ClockAdvance(kStepMilliseconds);
         }
     }

@@ -1,4 +1,6 @@
 // The PCO SC2 family in the conformance suite, on the device's manual clock.
+#include <thread>
+
 #include "PcoCameraFixture.h"
 #include "backends/CameraConformance.h"
 #include "backends/pcocamera/CameraCookePCOCamera.h"
@@ -19,17 +21,25 @@ public:
         return tags;
     }
     // Images come one runtime after another; the polling thread moves each.
-    void ClockAdvance(uint32_t milliseconds) { sim_.ClockAdvance(milliseconds); }
+    // A millisecond at a time, each time first letting the polling thread
+    // queue its buffer (bounded: once a run is complete none comes).
+    void ClockAdvance(uint32_t milliseconds) {
+        for (uint32_t ms = 0; ms < milliseconds; ++ms) {
+            for (int i = 0; i < 20000 && sim_.BufferAwaited(0) != 0; ++i) std::this_thread::yield();
+            sim_.ClockAdvance(1);
+        }
+    }
+    // Pixel (0, 0) of a frame at the sensor's origin is its number from 0.
+    static int FrameNumber(const uint16_t* frame, int, int) { return frame[0]; }
+    static constexpr int kFirstFrame = 0;
     Session& CameraSession() { return *session_; }
     static const char* NotApplicable(Check check) {
         switch (check) {
-            case Check::Sequence:
-            case Check::Continuous:
             case Check::Focus:
-                // The suite reads frames through a readout object; this family
-                // has none and moves frames on the polling thread, which its
-                // own tests drive.
-                return "frames come from the polling ring, not a readout object";
+                // The device numbers only the images it wrote into a buffer,
+                // so a focus run's frames are consecutive however late they
+                // are read; the family's own tests check focus frames.
+                return "the device writes no image while the one buffer is not queued";
             case Check::Identity:
                 // The family's own tests check the name, vendor and matches.
                 return "the camera's name carries its number after the family key";

@@ -36,6 +36,7 @@ void PcoCameraFixture::SetUpTestSuite() {
     ZYRA_FIND(CamerasSet)
     ZYRA_FIND(Trigger)
     ZYRA_FIND(ImagesWritten)
+    ZYRA_FIND(BufferAwaited)
 #undef ZYRA_FIND
 }
 

@@ -31,6 +31,7 @@ struct Sc2Control {
     ZYRA_SC2_FIELD(CamerasSet)
     ZYRA_SC2_FIELD(Trigger)
     ZYRA_SC2_FIELD(ImagesWritten)
+    ZYRA_SC2_FIELD(BufferAwaited)
 #undef ZYRA_SC2_FIELD
 };
 
