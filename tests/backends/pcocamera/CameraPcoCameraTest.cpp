@@ -2,13 +2,21 @@
 // library's manual clock.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstring>
 #include <functional>
+#include <mutex>
+#include <set>
+#include <thread>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "CaptureListener.h"
 #include "PcoCameraFixture.h"
+#include "backends/pcocamera/DriverCookePCOCameraDebug.h"
+#include "backends/pcocamera/TraceCallsCookePCOCamera.h"
 #include "backends/pcocamera/CameraCookePCOCamera.h"
 #include "backends/pcocamera/DriverCookePCOCamera.h"
 #include "core/ModuleResources.h"
@@ -413,6 +421,111 @@ TEST_F(PcoCamera, ContinuousStartFailsWhenTheRuntimeQueryFails) {
     EXPECT_NE(states[1].find(", 0) = 0"), std::string::npos);
     EXPECT_EQ(camera_->State(), CAMERA_LOCKED);
     ASSERT_EQ(camera_->AcquisitionEnd(), STATUS_NO_ERROR);
+}
+
+}  // namespace
+}  // namespace zyra::test
+
+// ---------------------------------------------------------------- tracing
+
+namespace zyra::test {
+namespace {
+
+// The capture tool in-process: a thread takes every record as it comes,
+// since each traced call waits until its record has been read.
+class PcoCameraTracing : public PcoCameraFixture {
+protected:
+    struct Record {
+        uint32_t size, source, call;
+        std::vector<unsigned char> bytes;
+    };
+    void TearDown() override {
+        camera_.reset();
+        if (driver_) driver_->Close();
+        driver_.reset();
+        stop_ = true;
+        if (reader_.joinable()) reader_.join();
+        listener_.Stop();
+        PcoCameraFixture::TearDown();
+    }
+    bool Start() {
+        if (!listener_.Start()) return false;
+        reader_ = std::thread([this] {
+            while (!stop_) {
+                if (listener_.Next(10) != CaptureListener::Result::Message) continue;
+                Record r{};
+                std::memcpy(&r.size, listener_.Record(), 4);
+                std::memcpy(&r.source, listener_.Record() + 8, 4);
+                std::memcpy(&r.call, listener_.Record() + 12, 4);
+                r.bytes.assign(listener_.Record(), listener_.Record() + listener_.Held());
+                std::lock_guard<std::mutex> lock(mutex_);
+                records_.push_back(r);
+            }
+        });
+        return true;
+    }
+    std::vector<Record> Records() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return records_;
+    }
+
+    ModuleResources resources_;
+    std::unique_ptr<DriverCookePCOCameraDebug> driver_;
+    std::unique_ptr<CameraCookePCOCamera> camera_;
+    CaptureListener listener_;
+    std::thread reader_;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::vector<Record> records_;
+};
+
+TEST_F(PcoCameraTracing, EveryCallOfBothThreadsIsRecordedWholeWithItsNumberAndSize) {
+    ASSERT_TRUE(Start());
+    driver_ = std::make_unique<DriverCookePCOCameraDebug>(&resources_);
+    ASSERT_TRUE(driver_->Open());
+    camera_ = std::make_unique<CameraCookePCOCamera>(&resources_, driver_.get(), L"0");
+    ASSERT_EQ(camera_->CameraOpen(), STATUS_NO_ERROR);
+    ASSERT_EQ(camera_->ROISet(0, 0, 31, 7), STATUS_NO_ERROR);
+    ASSERT_EQ(camera_->AcquisitionBeginSequence(3), STATUS_NO_ERROR);
+    ASSERT_EQ(camera_->AcquisitionStart(), STATUS_NO_ERROR);
+    int frames = 0;
+    ASSERT_TRUE(Eventually([&] {
+        sim_.ClockAdvance(1);
+        return camera_->AcquisitionFramesAvailable(&frames) == STATUS_NO_ERROR && frames == 3;
+    }));
+    ASSERT_EQ(camera_->AcquisitionStop(), STATUS_NO_ERROR);
+    ASSERT_EQ(camera_->AcquisitionEnd(), STATUS_NO_ERROR);
+
+    const size_t calls = sim_.CallCount();
+    ASSERT_TRUE(Eventually([&] { return Records().size() >= calls + 1; }));
+    const std::vector<Record> records = Records();
+    size_t traced = 0, general = 0, queued = 0;
+    for (const Record& r : records) {
+        if (r.source == kTraceSourceLibrary) continue;
+        ++traced;
+        EXPECT_EQ(r.source, kTraceSourceCookePCOCamera);
+        const TraceCall* call = TraceCallFind(kTraceCallsCookePCOCamera, r.call);
+        ASSERT_NE(call, nullptr) << r.call;
+        EXPECT_EQ(r.size, call->size) << call->name;
+        EXPECT_EQ(r.bytes.size(), call->size) << call->name;
+        if (r.call == 1) {
+            ++general;
+            // The general record's bytes, its size word first.
+            uint16_t size = 0;
+            std::memcpy(&size, r.bytes.data() + 32, 2);
+            EXPECT_EQ(size, SC2_GENERAL_SIZE);
+            EXPECT_EQ(r.size, 1504u);
+        }
+        if (r.call == 90) ++queued;
+    }
+    EXPECT_EQ(traced, calls);
+    EXPECT_EQ(general, 1u);
+    // The polling thread's calls are traced as the host's are.
+    const auto adds = CallsNamed("PCO_AddBufferEx");
+    EXPECT_EQ(queued, adds.size());
+    std::set<uint32_t> threads;
+    for (const Sc2Call& call : Calls()) threads.insert(call.thread);
+    EXPECT_EQ(threads.size(), 2u);
 }
 
 }  // namespace
