@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "backends/pcocamera/DialogCameraCookePCOCamera.h"
 #include "backends/pcocamera/FamilyCookePCOCamera.h"
 #include "backends/pcocamera/PcoErrorText.h"
 #include "camera/SettingTags.h"
@@ -711,8 +712,9 @@ Status CameraCookePCOCamera::ExposureDelaySet(double seconds) {
 namespace zyra {
 
 Status CameraCookePCOCamera::DialogCamera(int* canceled) {
-    if (canceled != nullptr) *canceled = 1;
-    return Refuse(STATUS_INVALID_OPERATION, L"");
+    wchar_t detail[kDetailCapacity];
+    const Status status = DialogCameraCookePCOCamera::Show(*this, canceled, detail, kDetailCapacity);
+    return status == STATUS_NO_ERROR ? status : Refuse(status, detail);
 }
 
 }  // namespace zyra

@@ -20,6 +20,7 @@
 #include "backends/pcocamera/CameraCookePCOCamera.h"
 #include "backends/pcocamera/DriverCookePCOCamera.h"
 #include "core/ModuleResources.h"
+#include "platform/DialogWindow.h"
 #include "platform/Seams.h"
 #include "platform/Text.h"
 
@@ -526,6 +527,66 @@ TEST_F(PcoCameraTracing, EveryCallOfBothThreadsIsRecordedWholeWithItsNumberAndSi
     std::set<uint32_t> threads;
     for (const Sc2Call& call : Calls()) threads.insert(call.thread);
     EXPECT_EQ(threads.size(), 2u);
+}
+
+}  // namespace
+}  // namespace zyra::test
+
+// ---------------------------------------------------------------- the settings dialog
+
+namespace zyra::test {
+namespace {
+
+class PcoCameraDialog : public PcoCamera {
+protected:
+    void TearDown() override {
+        platform::DialogScriptSet(nullptr);
+        PcoCamera::TearDown();
+    }
+    // The dialog answered by the script: canceled, and the problem if any.
+    int Answer(const std::string& actions) {
+        EXPECT_TRUE(platform::DialogScriptSet(("dialog 533\n" + actions).c_str()));
+        int canceled = -1;
+        EXPECT_EQ(camera_->DialogCamera(&canceled), STATUS_NO_ERROR);
+        wchar_t problem[1024];
+        platform::DialogProblem(problem, 1024);
+        EXPECT_STREQ(problem, L"");
+        return canceled;
+    }
+};
+
+TEST_F(PcoCameraDialog, OkAppliesEveryFieldAndAClickTogglesOnce) {
+    Models({1});
+    ASSERT_EQ(Open(), STATUS_NO_ERROR);
+    ASSERT_EQ(Answer("expect 6 \"0.000000\"\n"
+                     "select 4 2\nselect 5 2\nset 6 \"0.125\"\nselect 7 2\nselect 8 3\n"
+                     "click 9\nexpect 9 checked\nclick 10\nclick 10\nexpect 10 unchecked\ncheck 11\nexpect 11 checked\n"
+                     "click 1\n"),
+              0);
+    EXPECT_EQ(camera_->PixelRateIndex(), 1);
+    EXPECT_EQ(camera_->AdcChoice(), 1);
+    EXPECT_DOUBLE_EQ(camera_->ExposureDelay(), 0.125);
+    EXPECT_EQ(camera_->SensorFormat(), 1);
+    EXPECT_EQ(camera_->NoiseFilterIndex(), 2);
+    EXPECT_TRUE(camera_->DoubleImage());
+    EXPECT_FALSE(camera_->IRSensitivity());
+    EXPECT_TRUE(camera_->Offset());
+    // The dialog shows what the camera has now; Cancel changes nothing.
+    ASSERT_EQ(Answer("expect 6 \"0.125000\"\nexpect 9 checked\nset 6 \"2\"\nclick 9\nescape\n"), 1);
+    EXPECT_DOUBLE_EQ(camera_->ExposureDelay(), 0.125);
+    EXPECT_TRUE(camera_->DoubleImage());
+}
+
+TEST_F(PcoCameraDialog, FeaturesTheCameraLacksAreDisabled) {
+    Models({0, 3});
+    ASSERT_EQ(Open(), STATUS_NO_ERROR);
+    ASSERT_EQ(Answer("expect 9 disabled\nexpect 10 disabled\nexpect 11 enabled\nexpect 5 enabled\nclick 2\n"), 1);
+    camera_.reset();
+    ASSERT_EQ(Open(L"1"), STATUS_NO_ERROR);
+    // No pixel rates, no noise filter: a refused choice leaves the camera as it was.
+    ASSERT_EQ(Answer("expect 4 disabled\nexpect 11 disabled\nselect 8 2\nset 6 \"x\"\nclick 1\n"), 0);
+    EXPECT_EQ(camera_->NoiseFilterIndex(), 0);
+    EXPECT_DOUBLE_EQ(camera_->ExposureDelay(), 0.0);
 }
 
 }  // namespace
