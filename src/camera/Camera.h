@@ -369,6 +369,9 @@ protected:
     // Joins the thread and frees the ring; nothing when not polling.
     void StopPolling();
     bool Polling() const { return pollingStop_.Valid(); }
+    // On the polling thread: whether StopPolling waits for it, so a hook that
+    // waits long can give up early.
+    bool PollingStopRequested() { return pollingStop_.Valid() && pollingStop_.Wait(0); }
     // The source must stay valid from StartPolling until StopPolling.
     void PollingSourceSet(const void* source) { pollingSource_ = source; }
     // Frames the polling thread has completed in the ring.

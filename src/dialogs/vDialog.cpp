@@ -144,6 +144,8 @@ uint32_t vDialog::CheckSet(int control, bool checked) {
     return window_ ? window_->CheckSet(control, checked) : NoWindow();
 }
 
+bool vDialog::CheckGet(int control) { return window_ != nullptr && window_->Checked(control); }
+
 uint32_t vDialog::RadioSelect(int first, int last, int selected) {
     if (window_ == nullptr) return NoWindow();
     if (selected < first || selected > last) return DialogErrorNumber(DialogError::NoControl);

@@ -57,6 +57,8 @@ protected:
     // --- Control helpers: each answers 0 or the system's error number --------------
 
     uint32_t CheckSet(int control, bool checked);
+    // Whether a check box or radio button is checked; false without a window.
+    bool CheckGet(int control);
     // Checks selected and clears the other radio buttons first..last.
     uint32_t RadioSelect(int first, int last, int selected);
     uint32_t EnableSet(int control, bool enabled);

@@ -116,6 +116,16 @@ inline TraceAddressValue TraceAddress(const volatile void* address) {
     return {reinterpret_cast<uintptr_t>(address)};
 }
 
+// An output that is itself an address (a handle or a buffer the call hands
+// back): its low 32 bits, read after the call.
+struct TraceOutAddressValue {
+    const void* slot;
+};
+template <class T>
+TraceOutAddressValue TraceOutAddress(T* const* out) {
+    return {out};
+}
+
 template <size_t N>
 struct TraceWordsValue {
     const void* words;
@@ -225,6 +235,18 @@ struct TraceField<TraceAddressValue> {
     static constexpr size_t kSize = 4, kAlign = 4;
     static void Write(unsigned char* at, TraceAddressValue value) {
         const uint32_t word = static_cast<uint32_t>(value.address);
+        std::memcpy(at, &word, 4);
+    }
+};
+
+template <>
+struct TraceField<TraceOutAddressValue> {
+    static constexpr size_t kSize = 4, kAlign = 4;
+    static void Write(unsigned char* at, TraceOutAddressValue out) {
+        if (out.slot == nullptr) return;
+        const void* address = nullptr;
+        std::memcpy(&address, out.slot, sizeof address);
+        const uint32_t word = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(address));
         std::memcpy(at, &word, 4);
     }
 };

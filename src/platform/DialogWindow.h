@@ -41,6 +41,9 @@ enum DialogControlFlag : uint32_t {
     kDialogControlDisabled = 1,
     // Begins a group: radio buttons check and uncheck within their group.
     kDialogControlGroup = 2,
+    // A check box that a click does not toggle by itself (CHECKBOX, not
+    // AUTOCHECKBOX): the dialog sets it when told of the click.
+    kDialogControlManual = 4,
 };
 
 // One control of a template. Positions in dialog units: a quarter of a

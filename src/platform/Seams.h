@@ -22,6 +22,7 @@ enum class SystemCall : unsigned {
     RegistryRead,
     RegistryWrite,
     LibraryLoad,
+    VendorEventWait,
     Count
 };
 

@@ -13,8 +13,6 @@ namespace {
 
 constexpr DriverLibrary kLibrarySpectralPDCI{"SI_Driver_Path", "SpecInst.dll", "SpecInst_64.dll",
                                                     L"Cannot load Spectral Instruments driver (%s)!", true};
-constexpr DriverLibrary kLibraryCookePCOCamera{"CookePCO_Camera_Driver_Path", "SC2_Cam.dll", "SC2_Cam.dll",
-                                                      L"Cannot load PCO Sensicam driver (%s)!", false};
 
 // The wrappers that open the driver key with explicit rights.
 constexpr uint32_t kExplicitRights = platform::kKeyQueryValue;
@@ -44,7 +42,6 @@ constexpr ControllerDefaults kSpectralDefaults = {L"c:\\program files\\SI Image\
 // The trace sources the families' wrappers will number their records with:
 // the capture tool names them already.
 constexpr TraceCallTable kTraceSpectralPDCI{4, "SpectralPDCI", {}};
-constexpr TraceCallTable kTraceCookePCOCamera{9, "CookePCOCamera", {}};
 
 constexpr CameraFamily Row(int position, const wchar_t* reportName, const wchar_t* key, int vendor, int matchesIndex,
                            bool (Driver::*isFamily)() const, Driver* (*createPlain)(const ModuleResources*),
@@ -61,9 +58,6 @@ constexpr CameraFamily Row(int position, const wchar_t* reportName, const wchar_
 }  // namespace
 
 extern const CameraFamily kFamilyAVT = Row(1, L"AVT", nullptr, -1, -1, nullptr, nullptr, nullptr, 0, -1);
-extern const CameraFamily kFamilyCookePCOCamera =
-    Row(3, L"PCO Dot Camera", L"CookePCOCamera", 9, 3, &Driver::IsDriverCookePCOCamera,
-        WithLibrary<kLibraryCookePCOCamera>, kByCameraId, 1, 2, &kTraceCookePCOCamera);
 extern const CameraFamily kFamilyDigitalCamcorder = Row(5, L"Digital camcorder", nullptr, -1, -1,
                                                         &Driver::IsDriverDigitalCamcorder, Camcorder, kCamcorder, 1, -1);
 extern const CameraFamily kFamilyJenoptik = Row(8, L"Jenoptik", nullptr, -1, -1, nullptr, nullptr, kJenoptik, 1, -1);

@@ -217,7 +217,7 @@ const char* DialogModel::UserClick(DialogEvents& events, int id) {
             Usable(id, {Kind::PushButton, Kind::DefaultButton, Kind::RadioButton, Kind::CheckBox}, &c)) {
         return refusal;
     }
-    if (c->source->kind == Kind::CheckBox) c->checked = !c->checked;
+    if (c->source->kind == Kind::CheckBox && (c->source->flags & kDialogControlManual) == 0) c->checked = !c->checked;
     if (c->source->kind == Kind::RadioButton) {
         // The group runs from a control that begins one to the next that does.
         const int at = IndexOf(id);

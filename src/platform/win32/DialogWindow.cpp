@@ -299,7 +299,9 @@ private:
             case Kind::PushButton: style |= BS_PUSHBUTTON | WS_TABSTOP; break;
             case Kind::DefaultButton: style |= BS_DEFPUSHBUTTON | WS_TABSTOP; break;
             case Kind::RadioButton: style |= BS_AUTORADIOBUTTON | WS_TABSTOP; break;
-            case Kind::CheckBox: style |= BS_AUTOCHECKBOX | WS_TABSTOP; break;
+            case Kind::CheckBox:
+                style |= ((control.flags & kDialogControlManual) ? BS_CHECKBOX : BS_AUTOCHECKBOX) | WS_TABSTOP;
+                break;
         }
         if (control.flags & kDialogControlDisabled) style |= WS_DISABLED;
         if (control.flags & kDialogControlGroup) style |= WS_GROUP;
