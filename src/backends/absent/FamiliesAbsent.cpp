@@ -43,15 +43,7 @@ Driver* WithLibrary(const ModuleResources* resources) {
     return new DriverFamilyAbsent(resources, &library, access, nullptr);
 }
 
-// The camcorder family lists devices through the system's capture framework,
-// which this build lacks: the filter graph cannot be created.
-Driver* Camcorder(const ModuleResources* resources) {
-    return new DriverFamilyAbsent(resources, nullptr, Driver::kDriverKeyLegacy,
-                                  L"Could not create the Filter Graph Builder.");
-}
-
 constexpr DocumentElement kByCameraId[] = {{nullptr, CameraNaming::CameraId}};
-constexpr DocumentElement kCamcorder[] = {{L"DigitalCamcorder", CameraNaming::Listed}};
 constexpr DocumentElement kJenoptik[] = {{L"Jenoptik", CameraNaming::Refused}};
 // The older Roper library's element is still recognised, and refused.
 constexpr DocumentElement kPhotometrics[] = {{nullptr, CameraNaming::CameraId},
@@ -100,8 +92,6 @@ extern const CameraFamily kFamilyCookePCOCamera =
 extern const CameraFamily kFamilyCookePCOPixelFly =
     Row(4, L"PCO PixelFly Camera", L"CookePCOPixelFly", 11, 13, &Driver::IsDriverCookePCOPixelFly,
         WithLibrary<kLibraryCookePCOPixelFly>, kByCameraId, 1, 3, &kTraceCookePCOPixelFly);
-extern const CameraFamily kFamilyDigitalCamcorder = Row(5, L"Digital camcorder", nullptr, -1, -1,
-                                                        &Driver::IsDriverDigitalCamcorder, Camcorder, kCamcorder, 1, -1);
 extern const CameraFamily kFamilyDVC = Row(6, L"DVC Company", L"DVCCompany", 3, 5, &Driver::IsDriverDVC,
                                            WithLibrary<kLibraryDVC>, kByCameraId, 1, 4, &kTraceDVC);
 extern const CameraFamily kFamilyHamamatsuDCAM =
