@@ -7,11 +7,12 @@
 
 #if defined(_WIN32)
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
-#include <windows.h>
-#include <dshow.h>
-#include <edevdefs.h>
+#include "FakeFilterWin32.h"
+#include "TestSystem.h"
 
 #include "backends/camcorder/DriverDigitalCamcorder.h"
 #include "core/ModuleResources.h"
@@ -19,103 +20,7 @@
 namespace zyra::test {
 namespace {
 
-// {6f1d3b5e-2c47-4a8e-9d61-3b0e7c2a9f14}
-const CLSID kFakeFilter = {0x6f1d3b5e, 0x2c47, 0x4a8e, {0x9d, 0x61, 0x3b, 0x0e, 0x7c, 0x2a, 0x9f, 0x14}};
-const wchar_t* const kInstance = L"ZYRA test camcorder";
-
-struct FilterConfig {
-    bool extended = true;
-    LONG type = ED_DEVTYPE_VCR;
-    LONG alive = 0;  // filters not yet released
-};
-FilterConfig config;
-
-class FakeFilter final : public IBaseFilter, public IAMExtDevice {
-public:
-    FakeFilter() { InterlockedIncrement(&config.alive); }
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
-        *object = nullptr;
-        if (id == IID_IUnknown || id == IID_IPersist || id == IID_IMediaFilter || id == IID_IBaseFilter) {
-            *object = static_cast<IBaseFilter*>(this);
-        } else if (id == IID_IAMExtDevice && config.extended) {
-            *object = static_cast<IAMExtDevice*>(this);
-        } else {
-            return E_NOINTERFACE;
-        }
-        AddRef();
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&references_); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const LONG left = InterlockedDecrement(&references_);
-        if (left == 0) {
-            InterlockedDecrement(&config.alive);
-            delete this;
-        }
-        return left;
-    }
-
-    HRESULT STDMETHODCALLTYPE GetClassID(CLSID* id) override {
-        *id = kFakeFilter;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE Stop() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE Pause() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE Run(REFERENCE_TIME) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE GetState(DWORD, FILTER_STATE* state) override {
-        *state = State_Stopped;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE SetSyncSource(IReferenceClock*) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE GetSyncSource(IReferenceClock** clock) override {
-        *clock = nullptr;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE EnumPins(IEnumPins**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE FindPin(LPCWSTR, IPin**) override { return VFW_E_NOT_FOUND; }
-    HRESULT STDMETHODCALLTYPE QueryFilterInfo(FILTER_INFO*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE JoinFilterGraph(IFilterGraph*, LPCWSTR) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE QueryVendorInfo(LPWSTR*) override { return E_NOTIMPL; }
-
-    HRESULT WINAPI GetCapability(LONG capability, LONG* value, double*) override {
-        if (capability != ED_DEVCAP_DEVICE_TYPE) return E_NOTIMPL;
-        *value = config.type;
-        return S_OK;
-    }
-    HRESULT WINAPI get_ExternalDeviceID(LPOLESTR*) override { return E_NOTIMPL; }
-    HRESULT WINAPI get_ExternalDeviceVersion(LPOLESTR*) override { return E_NOTIMPL; }
-    HRESULT WINAPI put_DevicePower(LONG) override { return E_NOTIMPL; }
-    HRESULT WINAPI get_DevicePower(LONG*) override { return E_NOTIMPL; }
-    HRESULT WINAPI Calibrate(HEVENT, LONG, LONG*) override { return E_NOTIMPL; }
-    HRESULT WINAPI put_DevicePort(LONG) override { return E_NOTIMPL; }
-    HRESULT WINAPI get_DevicePort(LONG*) override { return E_NOTIMPL; }
-
-private:
-    ~FakeFilter() = default;
-    LONG references_ = 1;
-};
-
-class FakeFactory final : public IClassFactory {
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
-        *object = nullptr;
-        if (id != IID_IUnknown && id != IID_IClassFactory) return E_NOINTERFACE;
-        *object = this;
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID id, void** object) override {
-        *object = nullptr;
-        if (outer != nullptr) return CLASS_E_NOAGGREGATION;
-        FakeFilter* filter = new FakeFilter;
-        const HRESULT result = filter->QueryInterface(id, object);
-        filter->Release();
-        return result;
-    }
-    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
-};
+namespace fs = std::filesystem;
 
 class CaptureFilter : public ::testing::Test {
 protected:
@@ -180,6 +85,46 @@ TEST_F(CaptureFilter, TheRegisteredFilterIsWalkedAndReleased) {
                                reinterpret_cast<void**>(&probe)),
               S_OK);
     if (probe != nullptr) probe->Release();
+}
+
+// zyrash.exe creates the filter from its in-process server, recorded among
+// the classes while the test runs (the Wine prefix's: Windows would want an
+// administrator for it).
+TEST_F(CaptureFilter, ZyrashListsACamcorderBeforeTheDemonstrationButNoVcr) {
+    const std::wstring key = L"CLSID\\{6F1D3B5E-2C47-4A8E-9D61-3B0E7C2A9F14}";
+    HKEY server = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, (key + L"\\InprocServer32").c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &server, nullptr),
+              ERROR_SUCCESS);
+    const std::wstring path = std::filesystem::path(ZYRA_CAMCORDER_FILTER).wstring();
+    RegSetValueExW(server, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                   static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
+    const wchar_t model[] = L"Both";
+    RegSetValueExW(server, L"ThreadingModel", 0, REG_SZ, reinterpret_cast<const BYTE*>(model), sizeof model);
+    RegCloseKey(server);
+
+    const fs::path dir = TemporaryFolderMake("zyra-camcorder-");
+    std::ofstream(dir / "script.zyra", std::ios::binary)
+        << "Variable zyra, status, count, index\nString name\nZYRAOpen zyra, status\n"
+           "ZYRAGetCameraCount zyra, count, status\nprint count\n"
+           "ZYRAGetCameraName zyra, 0, name, status\nprint name\nZYRAClose zyra\n";
+    const std::pair<const char*, std::string> cases[] = {
+        {"4109", "2\nDigitalCamcorder,0\n"},
+        {"4104", "1\nMorvaneCorporationDemonstration\n"},
+    };
+    {
+        const RegistrySandbox registry(dir);
+        for (const auto& [type, out] : cases) {
+            SCOPED_TRACE(type);
+            const ProgramOutcome outcome =
+                ProgramRun(ZYRASH_PROGRAM, {(dir / "script.zyra").string()}, "",
+                           {{"ZYRA_TEST_CAMCORDER_TYPE", type}, {"ZYRA_OPEN_WITH", (dir / "none").string()}}, dir);
+            EXPECT_EQ(outcome.status, 0) << outcome.err;
+            EXPECT_EQ(outcome.out, out) << outcome.err;
+        }
+    }
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, key.c_str());
+    fs::remove_all(dir);
 }
 
 }  // namespace
