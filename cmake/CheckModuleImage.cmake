@@ -1,6 +1,7 @@
 # Checks a Windows module image: it imports system DLLs only (no compiler
 # runtime DLL that a host machine would lack) and exports `main` alone.
-# Usage: cmake -DOBJDUMP=<objdump> -DIMAGE=<dll> -P CheckModuleImage.cmake
+# Usage: cmake -DOBJDUMP=<objdump> -DIMAGE=<dll> [-DIMPORTS=<A;B;...>] -P CheckModuleImage.cmake
+# IMPORTS: the exact DLLs it must import (upper case, without ".dll").
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${OBJDUMP} -p ${IMAGE} OUTPUT_VARIABLE dump RESULT_VARIABLE failed)
 if(failed)
@@ -11,13 +12,23 @@ string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${dump}")
 if(NOT imports)
   message(FATAL_ERROR "${IMAGE} imports nothing: not a module image")
 endif()
+set(names "")
 foreach(line IN LISTS imports)
   string(REGEX REPLACE "DLL Name: ([^.]+)\\.[dD][lL][lL].*" "\\1" name "${line}")
   string(TOUPPER "${name}" name)
   if(NOT name IN_LIST system)
     message(FATAL_ERROR "${IMAGE} imports ${line}, which is not a system DLL")
   endif()
+  list(APPEND names ${name})
 endforeach()
+if(DEFINED IMPORTS)
+  list(SORT names)
+  set(wanted ${IMPORTS})
+  list(SORT wanted)
+  if(NOT names STREQUAL wanted)
+    message(FATAL_ERROR "${IMAGE} imports ${names}; expected ${wanted}")
+  endif()
+endif()
 string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table\n(\t\\[ *[0-9]+\\] [^\n]*\n)+" table "${dump}")
 string(REGEX MATCHALL "\\[ *[0-9]+\\] [^\n]+" exports "${table}")
 if(NOT exports MATCHES "^\\[ *0\\] main$")

@@ -16,6 +16,7 @@ namespace zyra::test {
 namespace {
 
 // Catalogue positions the tests look at.
+constexpr int kCamcorder = 5;
 constexpr int kDVC = 6;
 constexpr int kHamamatsu = 7;
 constexpr int kSciMeasure = 11;
@@ -46,7 +47,8 @@ const wchar_t* const kEmptyRegistryTexts[kCameraFamilyCount] = {
     L"Cannot load PCO Sensicam driver (senntcam.dll)!",
     L"Cannot load PCO Sensicam driver (SC2_Cam.dll)!",
     L"Failed in updating the registry!",
-    L"Could not create the Filter Graph Builder.",
+    // Neither a video node nor a DirectShow capture device.
+    L"Could not create the video capture device enumerator. The camera may be in hibernate mode. Restart the camera.",
     L"Cannot load DVC driver (dvcAPI.dll)!",
     L"Cannot load Hamamatsu DCAM driver (dcamapi.dll)!",
     L"Not supported.",
@@ -98,7 +100,8 @@ TEST_F(SessionCatalogue, OnlyTheDemonstrationCameraWithoutVendorLibraries) {
         EXPECT_TRUE(FamilyText(driverText, kEmptyRegistryTexts[position])) << position;
         expected += std::wstring(L"Vendor: ") + CameraFamilyAt(position)->reportName + L"\r\n\tDriver - " +
                     driverText + L"\r\n\tCamera: No camera available\r\n\r\n";
-        EXPECT_EQ(session_->Catalogue(position).available, 0) << position;
+        // The camcorders' wrapper opens without a vendor library; it finds none.
+        EXPECT_EQ(session_->Catalogue(position).available, position == kCamcorder ? 1 : 0) << position;
     }
     expected += kDemoBlock;
     EXPECT_EQ(WithoutLoaderReasons(Report(*session_)), expected);

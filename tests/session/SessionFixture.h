@@ -43,6 +43,8 @@ protected:
         folders_.emplace(appData_, dir_ / "documents");
         // A handler that is not there: the report's path goes to the message box.
         handler_.emplace("ZYRA_OPEN_WITH", dir_ / "no-handler");
+        // No video nodes, whatever the machine has: the camcorders' count is the same everywhere.
+        videoDevices_.emplace("ZYRA_VIDEO_DEVICES", dir_ / "no-video");
         platform::MessageBoxSinkSet(&SessionFixture::Sink, this);
         session_ = new Session(nullptr, nullptr);
         ASSERT_NE(session_, nullptr);
@@ -51,6 +53,7 @@ protected:
         delete session_;
         platform::MessageBoxSinkSet(nullptr, nullptr);
         handler_.reset();
+        videoDevices_.reset();
         folders_.reset();
         registry_.reset();
         std::filesystem::remove_all(dir_);
@@ -91,6 +94,7 @@ protected:
     std::optional<RegistrySandbox> registry_;
     std::optional<UserFoldersSandbox> folders_;
     std::optional<EnvironmentSet> handler_;
+    std::optional<EnvironmentSet> videoDevices_;
     std::vector<std::wstring> boxes_;
     Session* session_ = nullptr;
 };

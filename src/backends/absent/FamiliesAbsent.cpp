@@ -22,15 +22,7 @@ Driver* WithLibrary(const ModuleResources* resources) {
     return new DriverFamilyAbsent(resources, &library, access, nullptr);
 }
 
-// The camcorder family lists devices through the system's capture framework,
-// which this build lacks: the filter graph cannot be created.
-Driver* Camcorder(const ModuleResources* resources) {
-    return new DriverFamilyAbsent(resources, nullptr, Driver::kDriverKeyLegacy,
-                                  L"Could not create the Filter Graph Builder.");
-}
-
 constexpr DocumentElement kByCameraId[] = {{nullptr, CameraNaming::CameraId}};
-constexpr DocumentElement kCamcorder[] = {{L"DigitalCamcorder", CameraNaming::Listed}};
 constexpr DocumentElement kJenoptik[] = {{L"Jenoptik", CameraNaming::Refused}};
 constexpr DocumentElement kSpectral[] = {{nullptr, CameraNaming::ControllerFiles},
                                          {L"SpectralInstrumentsPDCIG4", CameraNaming::BaudRate}};
@@ -58,8 +50,6 @@ constexpr CameraFamily Row(int position, const wchar_t* reportName, const wchar_
 }  // namespace
 
 extern const CameraFamily kFamilyAVT = Row(1, L"AVT", nullptr, -1, -1, nullptr, nullptr, nullptr, 0, -1);
-extern const CameraFamily kFamilyDigitalCamcorder = Row(5, L"Digital camcorder", nullptr, -1, -1,
-                                                        &Driver::IsDriverDigitalCamcorder, Camcorder, kCamcorder, 1, -1);
 extern const CameraFamily kFamilyJenoptik = Row(8, L"Jenoptik", nullptr, -1, -1, nullptr, nullptr, kJenoptik, 1, -1);
 extern const CameraFamily kFamilySpectralPDCI = [] {
     CameraFamily row = Row(12, L"Spectral Instruments", L"SpectralInstrumentsPDCI", 8, 11,
