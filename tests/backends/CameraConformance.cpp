@@ -49,9 +49,9 @@ TagAnswer TagRead(Camera& camera, const std::wstring& tag, const std::wstring& i
 }
 
 ::testing::AssertionResult SmallFrames(Camera& camera) {
-    // A camera that always reads its whole sensor keeps it.
-    if (const Status status = camera.ROIIsSettable() ? camera.ROISet(0, 0, 31, 15) : STATUS_NO_ERROR;
-        status != STATUS_NO_ERROR) {
+    // A camera whose frame comes with its readout mode (or its whole sensor) keeps its own.
+    if (!camera.ROIIsSettable()) return ::testing::AssertionSuccess();
+    if (const Status status = camera.ROISet(0, 0, 31, 15); status != STATUS_NO_ERROR) {
         return ::testing::AssertionFailure() << "ROISet: " << StatusText(camera, status);
     }
     if (const Status status = camera.ExposureTimeSet(0.01); status != STATUS_NO_ERROR) {

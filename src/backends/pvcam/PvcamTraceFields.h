@@ -1,7 +1,7 @@
 #pragma once
 // The PVCAM parameters a trace record shows in forms of their own: the first
-// region's six fields widened, a frame address PVCAM hands back, the first
-// word of a parameter value, and a camera name in PVCAM's 32 bytes.
+// region's six fields widened, the first word of a parameter value, and a
+// camera name in PVCAM's 32 bytes.
 #include <cstring>
 
 #include "backends/pvcam/PvcamApi.h"
@@ -13,11 +13,6 @@ struct TraceRegionValue {
     const PvcamRegion* region;
 };
 inline TraceRegionValue TraceRegion(const PvcamRegion* region) { return {region}; }
-
-struct TraceOutAddressValue {
-    void* const* address;
-};
-inline TraceOutAddressValue TraceOutAddress(void* const* address) { return {address}; }
 
 struct TraceValueWord {
     const void* value;
@@ -40,16 +35,6 @@ struct TraceField<TraceRegionValue> {
         const PvcamRegion& r = *value.region;
         const uint32_t words[6] = {r.s1, r.s2, r.sbin, r.p1, r.p2, r.pbin};
         std::memcpy(at, words, sizeof words);
-    }
-};
-
-template <>
-struct TraceField<TraceOutAddressValue> {
-    static constexpr size_t kSize = 4, kAlign = 4;
-    static void Write(unsigned char* at, TraceOutAddressValue value) {
-        if (value.address == nullptr) return;
-        const uint32_t word = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(*value.address));
-        std::memcpy(at, &word, 4);
     }
 };
 
