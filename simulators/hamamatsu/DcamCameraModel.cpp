@@ -25,8 +25,9 @@ constexpr DcamCameraModel kModels[kModelCount] = {
      kNone, kExposure, kNone, kNone, kNone, kNone, kNone},
     {"Simulated DCAM camera with an edge trigger", 512, 512, 16383, 14, DCAM_CAPABILITY_TRIGGER_EDGE, 1, 1, true,
      true, 0.010, 0, kNone, kExposure, kNone, kNone, kNone, kNone, kNone},
+    // Its gain inquiry answers a step of 0.
     {"Simulated DCAM 10-bit camera", 320, 240, 1023, 10, DCAM_CAPABILITY_BINNING_2, 1, 1, false, true, 0.005, 0,
-     kNone, kExposure, kNone, kNone, kNone, kNone, kNone},
+     {true, 1.0f, 4.0f, 0.0f, 1.0f}, kExposure, kNone, kNone, kNone, kNone, kNone},
 };
 
 }  // namespace

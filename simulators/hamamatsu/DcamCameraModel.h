@@ -46,7 +46,8 @@ enum DcamModelId : int32_t {
     kModelMinimal = 1,
     // External trigger without polarity bits, 14 bits.
     kModelInconsistentTrigger = 2,
-    // A data range of 10 bits, which the back-end does not know; no horizontal sub-array.
+    // A data range of 10 bits, which the back-end does not know; no horizontal
+    // sub-array; a gain inquiry whose step is 0.
     kModelTenBits = 3,
     kModelCount = 4,
 };

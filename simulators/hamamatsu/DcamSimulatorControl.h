@@ -26,7 +26,7 @@ ZYRA_SIM_CONTROL_DECLARE(ZyraSimDcam, ZYRA_SIM_DCAM_API, int32_t)
 
 // The cameras dcam_init finds, one model number a camera (DcamCameraModel.h:
 // 0 full-featured and cooled, 1 minimal, 2 an edge trigger without polarity,
-// 3 a 10-bit data range without a horizontal sub-array); none: dcam_init finds no camera. 0, or -1 for an
+// 3 a 10-bit data range without a horizontal sub-array, its gain step 0); none: dcam_init finds no camera. 0, or -1 for an
 // unknown model or while initialised.
 ZYRA_SIM_DCAM_API int32_t ZyraSimDcam_CamerasSet(const int32_t* models, uint32_t count);
 // An external trigger pulse on camera `index`: 1 when it started a frame.

@@ -12,7 +12,9 @@
 //   parameters  the prototype's parameter list; arguments: the same names as
 //               a call passes them
 //   fields      the trace record's payload as DriverDebug::Traced takes it:
-//               inputs as they are, TraceOut(output), TraceAddress(buffer), ...
+//               inputs as they are, TraceOut(output), TraceAddress(buffer),
+//               TraceWide(handle) for 64-bit fields, TraceBlock(block, size)
+//               to end the record in a block, ... (drivers/TraceRecord.h)
 //
 // The API header declares the prototypes itself, with its own calling
 // convention and result types. Everything else comes from the rows through

@@ -181,6 +181,42 @@ TEST(TraceRecordTest, AddressesKeepTheirLow32Bits) {
     EXPECT_EQ(At<uint32_t>(record, 32), 4u);
 }
 
+TEST(TraceRecordTest, WideFieldsHoldThePointerSignExtendedOnEightByteBoundaries) {
+    int value = 0;
+    const void* pointer = &value;
+    void* out = &value;
+    const Bytes record = Build(1, 0, TraceWide(pointer), 7, TraceWideOut(&out));
+    ASSERT_EQ(record.size(), 56u);
+    EXPECT_TRUE(ZeroBetween(record, 28, 32));
+    const int64_t widened = static_cast<int64_t>(reinterpret_cast<intptr_t>(pointer));
+    EXPECT_EQ(At<int64_t>(record, 32), widened);
+    EXPECT_EQ(At<int32_t>(record, 40), 7);
+    EXPECT_EQ(At<int64_t>(record, 48), widened);
+    // A pointer with the high bit of a 32-bit address keeps its sign on a 32-bit build.
+    const auto high = reinterpret_cast<const void*>(static_cast<uintptr_t>(0x80001000u));
+    const int64_t expected = sizeof high == 4 ? static_cast<int64_t>(0xFFFFFFFF80001000ull) : int64_t{0x80001000};
+    EXPECT_EQ(At<int64_t>(Build(1, 0, TraceWide(high)), 32), expected);
+}
+
+TEST(TraceRecordTest, ABlockEndsTheRecordAsLeftOrIsLeftOutWithLengthZero) {
+    const unsigned char block[6] = {1, 2, 3, 4, 5, 6};
+    const Bytes whole = Build(1, 0, TraceBlock(block, 6));
+    ASSERT_EQ(whole.size(), 38u);
+    EXPECT_EQ(At<uint32_t>(whole, 0), 38u);
+    EXPECT_EQ(At<uint32_t>(whole, 28), 6u);
+    EXPECT_EQ(Bytes(whole.begin() + 32, whole.end()), Bytes(block, block + 6));
+    const auto tooLong = TraceBlock<4>(block, 6);
+    const Bytes leftOut[] = {Build(1, 0, tooLong), Build(1, 0, TraceBlock(nullptr, 6)), Build(1, 0, TraceBlock(block, -1))};
+    for (const Bytes& left : leftOut) {
+        ASSERT_EQ(left.size(), 32u);
+        EXPECT_EQ(At<uint32_t>(left, 0), 32u);
+        EXPECT_EQ(At<uint32_t>(left, 28), 0u);
+    }
+    constexpr TraceCall growing{1, "Growing", TraceSizeGrowing(32)};
+    EXPECT_TRUE(TraceCallSizeFits(growing, 38));
+    EXPECT_FALSE(TraceCallSizeFits(growing, 28));
+}
+
 TEST(TraceRecordTest, TheLibraryFileIsThePathWhenFullElseInTheSystemFolder) {
     struct Case {
         std::string path;

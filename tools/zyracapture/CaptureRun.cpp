@@ -77,7 +77,8 @@ const char* const kCaptureHelp =
     "Records keep the layouts of the 32-bit build (little-endian, natural\n"
     "alignment, FILETIME times, 260-byte text fields). On a 64-bit build the\n"
     "pointer-sized payload fields, such as buffer addresses, hold only the low\n"
-    "32 bits of the pointer.\n";
+    "32 bits of the pointer; the fields a family's records give 64 bits hold the\n"
+    "whole pointer, sign-extended as the 32-bit build widens it.\n";
 
 bool CaptureOptionsParse(int argc, const char* const* argv, CaptureOptions& options, std::string& error) {
     options = CaptureOptions{};

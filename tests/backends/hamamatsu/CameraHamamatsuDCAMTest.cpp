@@ -135,6 +135,11 @@ TEST_F(CameraHamamatsuDCAMTest, DataRangesTheCameraModelDoesNotKnowAreAnInternal
     ASSERT_EQ(full->SensorGetParameters(&width, &height, &depth), STATUS_NO_ERROR);
     EXPECT_EQ(std::vector<int>({width, height, depth}), std::vector<int>({1024, 1024, 65535}));
     CameraHamamatsuDCAM* tenBits = Open(L"HamamatsuDCAM,1");
+    ASSERT_NE(tenBits, nullptr);
+    // A gain step of 0 ends the gain list at its minimum.
+    int gains = 0;
+    ASSERT_EQ(tenBits->GainGetCount(&gains), STATUS_NO_ERROR);
+    EXPECT_EQ(gains, 1);
     EXPECT_EQ(tenBits->SensorGetParameters(&width, &height, &depth), STATUS_INTERNAL_ERROR);
     EXPECT_NE(Detail(*tenBits).find("1023"), std::string::npos) << Detail(*tenBits);
     EXPECT_NE(Detail(*tenBits).find("Source/CameraHamamatsuDCAM"), std::string::npos);

@@ -1,6 +1,6 @@
-// The Hamamatsu family as a user of the host reaches it: a zyrash script over
-// the module, with the registry naming the simulated DCAM library, which no
-// test drives here and so runs in real time.
+// The Hamamatsu family as a user of the host reaches it: zyrareg records the
+// simulated DCAM library's folder and a zyrash script runs over the module;
+// no test drives that library, so it runs in real time.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -40,6 +40,14 @@ ZYRAClose zyra
     environment.push_back({"ZYRA_REGISTRY", (dir_ / "registry.reg").string()});
     environment.push_back({"XDG_CONFIG_HOME", (dir_ / "appdata").string()});
 #endif
+    // The family's folder recorded as a user records it.
+    sandbox_.RegistryStore("");
+    const ProgramOutcome recorded =
+        ProgramRun(ZYRAREG_PROGRAM,
+                   {"add", "HKLM\\Software\\Morvane\\ZYRA\\Driver", "/v", "Hamamatsu_Driver_Path", "/d",
+                    SimulatorFolder(), "/f"},
+                   "", environment, dir_);
+    ASSERT_EQ(recorded.status, 0) << recorded.out << recorded.err;
     const ProgramOutcome outcome = ProgramRun(ZYRASH_PROGRAM, {(dir_ / "dcam.zyra").string()}, "", environment, dir_);
     ASSERT_EQ(outcome.status, 0) << outcome.out << outcome.err;
     EXPECT_EQ(outcome.out.substr(0, outcome.out.find("open:")),
