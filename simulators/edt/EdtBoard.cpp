@@ -353,6 +353,8 @@ int EdtBoard::Close(::EdtDevice* pdv) {
 
 int EdtBoard::Idle(::EdtDevice* pdv) { return UnitOf(pdv) == nullptr ? -1 : 0; }
 
+int EdtBoard::Refused(::EdtDevice* pdv) { return UnitOf(pdv) == nullptr ? -1 : Fail(kErrorInvalid); }
+
 int EdtBoard::StartImages(::EdtDevice* pdv, int count) {
     Unit* u = UnitOf(pdv);
     if (u == nullptr) return -1;

@@ -137,6 +137,8 @@ class EdtBoard {
     int FlushFifo(::EdtDevice* pdv);
     // Calls the back-end never makes: they check the handle and answer 0.
     int Idle(::EdtDevice* pdv);
+    // Buffers the caller brings: this board keeps its own ring (pdv_multibuf) and refuses them.
+    int Refused(::EdtDevice* pdv);
 
   private:
     // The unit of a handle this library gave out, or none (edt_errno set).

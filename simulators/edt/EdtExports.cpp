@@ -109,7 +109,7 @@ int pdv_free(void* memory) {
                       [&](CallText& t, bool) { t.Append(Handle(memory)); });
 }
 int pdv_set_buffers(EdtDevice* pdv, int count, unsigned char** addresses) {
-    return Sim().Call("pdv_set_buffers", [&](EdtBoard& b) { return b.Idle(pdv) == 0 ? -1 : -1; },
+    return Sim().Call("pdv_set_buffers", [&](EdtBoard& b) { return b.Refused(pdv); },
                       [&](CallText& t, bool) { t.Append(Handle(pdv)).In(count).Buffer(addresses); });
 }
 char* pdv_get_cameratype(EdtDevice* pdv) {
@@ -216,7 +216,7 @@ int edt_errno(void) {
     return Sim().Call("edt_errno", [&](EdtBoard& b) { return b.Errno(); }, [&](CallText&, bool) {});
 }
 int edt_configure_ring_buffers(EdtDevice* pdv, int size, int count, int direction, unsigned char** addresses) {
-    return Sim().Call("edt_configure_ring_buffers", [&](EdtBoard& b) { return b.Idle(pdv) == 0 ? -1 : -1; },
+    return Sim().Call("edt_configure_ring_buffers", [&](EdtBoard& b) { return b.Refused(pdv); },
                       [&](CallText& t, bool) {
                           t.Append(Handle(pdv)).In(size).In(count).In(direction).Buffer(addresses);
                       });

@@ -52,10 +52,13 @@ Status CameraSciMeasureLittleJoe::SettingSet(const wchar_t* tag, const wchar_t* 
     for (const auto& [name, clamp] : {std::pair{L"SciMeasureDelayClamp", true}, std::pair{L"SciMeasureDelaySample", false}}) {
         const wchar_t* found = std::wcsstr(tag, name);
         if (found == nullptr) continue;
-        int module = -1;
+        constexpr int kEveryModule = -1;
+        int module = kEveryModule;
         if (std::wcscmp(tag, name) != 0) {
             const size_t length = std::wcslen(name);
             module = std::wcslen(tag) > length ? static_cast<int>(std::wcstol(tag + length, nullptr, 10)) : 0;
+            // A module number below 0 names no module (and not every one).
+            if (module < 0) module = INT_MAX;
         }
         int v = 0;
         if (const Status parsed = Integer(value, &v); parsed != STATUS_NO_ERROR) return parsed;

@@ -201,6 +201,8 @@ TEST_F(LittleJoe, TagsAnswerAndRefuseAsTheirRowsSay) {
     EXPECT_EQ(camera_->SettingSet(L"SciMeasureAccumulationCount", L"99999999999"), STATUS_INVALID_FORMAT);
     EXPECT_EQ(camera_->SettingSet(L"SciMeasureDelayClamp", L"12"), STATUS_NO_ERROR);
     EXPECT_EQ(camera_->SettingSet(L"SciMeasureDelayClamp1", L"300"), STATUS_INVALID_PARAMETER);
+    EXPECT_EQ(camera_->SettingSet(L"SciMeasureDelaySample-1", L"5"), STATUS_INVALID_PARAMETER) << "no module";
+    EXPECT_EQ(camera_->SettingSet(L"SciMeasureDelaySample2", L"5"), STATUS_INVALID_PARAMETER) << "two modules";
     ASSERT_EQ(camera_->SettingSet(L"SciMeasureProgramMode", L"13"), STATUS_NO_ERROR);
     EXPECT_EQ(camera_->SettingSet(L"SciMeasureModeCurrent", L"3"), STATUS_NO_ERROR);
     EXPECT_EQ(camera_->ProgramIndex(), 11);
@@ -217,6 +219,17 @@ TEST_F(LittleJoe, TagsAnswerAndRefuseAsTheirRowsSay) {
               L"<Acquisition AccumulationCount=\"1\" Inverted=\"1\" ProgramMode=\"11\" Gain=\"1\" Temperature=\"0.00\" "
               L"Trigger=\"0\" Offset0=\"496\" Offset1=\"512\" Offset2=\"300\" Offset3=\"1023\" DelayClamp0=\"12\" "
               L"DelayClamp1=\"12\" DelaySample0=\"56\" DelaySample1=\"78\">");
+}
+
+TEST_F(LittleJoe, WithoutDelaysTheDelayTagsAnswerThatTheyCannot) {
+    ASSERT_EQ(sim_.SerialAnswer(0, "@DCA?", "@ERR!\r\n", 0), 0);
+    ASSERT_EQ(Open(), STATUS_NO_ERROR);
+    EXPECT_EQ(camera_->SettingSet(L"SciMeasureDelayClamp", L"12"), STATUS_INVALID_OPERATION);
+    EXPECT_EQ(camera_->SettingSet(L"SciMeasureDelaySample1", L"300"), STATUS_INVALID_OPERATION);
+    const size_t from = sim_.CallCount();
+    ASSERT_EQ(camera_->AcquisitionBeginSequence(1), STATUS_NO_ERROR);
+    for (const std::string& command : Commands(from)) EXPECT_NE(command.rfind("@D", 0), 0u) << command;
+    ASSERT_EQ(camera_->AcquisitionEnd(), STATUS_NO_ERROR);
 }
 
 TEST_F(LittleJoe, NamingAUnitInUseLeavesItsGrabberAndUseCountAlone) {
