@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdarg>
 #include <cstdint>
 
 #include "camera/Camera.h"
@@ -400,14 +399,6 @@ int DialogImaging::EMGainLast(int count) const {
 
 int DialogImaging::EMGainIndex(int gain) const {
     return static_cast<int>(std::clamp<int64_t>(int64_t{gain} - emFirst_ + 1, INT_MIN, INT_MAX));
-}
-
-bool DialogImaging::Problem(const wchar_t* format, ...) {
-    va_list args;
-    va_start(args, format);
-    platform::FormatWideV(message_, kMessageCapacity, format, args);
-    va_end(args);
-    return false;
 }
 
 }  // namespace zyra

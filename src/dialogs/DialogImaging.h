@@ -14,7 +14,6 @@ class Camera;
 
 class DialogImaging : public kelpfin::vDialog {
 public:
-    static constexpr size_t kMessageCapacity = 260;
     static constexpr int kTriggerModeCapacity = 4;
 
     DialogImaging(Camera& camera, const kelpfin::ResourceContext& resources);
@@ -24,7 +23,6 @@ public:
     // canceled 1 and 32 with the reason in detail (capacity characters).
     static Status Show(Camera& camera, int* canceled, wchar_t* detail, size_t capacity);
 
-    const wchar_t* Message() const { return message_; }
 
 protected:
     void Initialize() override;
@@ -49,8 +47,6 @@ private:
     // The EM gain of the last of count indices, and the index of a gain.
     int EMGainLast(int count) const;
     int EMGainIndex(int gain) const;
-    // The message, formatted, and false.
-    bool Problem(const wchar_t* format, ...);
 
     Camera& camera_;
     bool fullFrame_ = true;
@@ -67,7 +63,6 @@ private:
     bool exposureField_ = false;
     int triggerModes_[kTriggerModeCapacity] = {};
     int triggerCount_ = 0;
-    wchar_t message_[kMessageCapacity] = {};
 };
 
 }  // namespace zyra

@@ -1,5 +1,6 @@
 #include "dialogs/vDialog.h"
 
+#include <cstdarg>
 #include <cwchar>
 #include <cwctype>
 
@@ -115,6 +116,14 @@ Status vDialog::Show(const wchar_t* what, int* canceled, wchar_t* detail, size_t
     }
     *canceled = closing == kControlCancel ? 1 : 0;
     return STATUS_NO_ERROR;
+}
+
+bool vDialog::Problem(const wchar_t* format, ...) {
+    va_list args;
+    va_start(args, format);
+    platform::FormatWideV(message_, kMessageCapacity, format, args);
+    va_end(args);
+    return false;
 }
 
 bool vDialog::ParseInteger(const wchar_t* text, int* value) { return TagValue::ParseInteger(text, value); }

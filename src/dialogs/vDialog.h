@@ -25,6 +25,8 @@ public:
     static constexpr int kControlCancel = 2;
     // Wide characters a control's text is read with, terminator included.
     static constexpr size_t kTextCapacity = 260;
+    // Wide characters of the validation message, terminator included.
+    static constexpr size_t kMessageCapacity = 260;
 
     vDialog(uint32_t templateId, const ResourceContext& resources);
     vDialog(const vDialog&) = delete;
@@ -44,6 +46,9 @@ public:
     // text that they consume entirely and that is in range.
     static bool ParseInteger(const wchar_t* text, int* value);
     static bool ParseReal(const wchar_t* text, double* value);
+
+    // The problem the last Validate found, or empty.
+    const wchar_t* Message() const { return message_; }
 
 protected:
     // When the window exists: fill the controls. The base does nothing.
@@ -81,6 +86,10 @@ protected:
     uint32_t ComboSelectionSet(int control, int position);
 
     const ResourceContext& Resources() const { return resources_; }
+
+    // Writes the message, formatted, and answers false: a refusing check returns it.
+    bool Problem(const wchar_t* format, ...);
+    wchar_t message_[kMessageCapacity] = {};
 
 private:
     class Procedure;

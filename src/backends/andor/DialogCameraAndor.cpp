@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 #include <cwchar>
 
 #include "backends/andor/CameraAndor.h"
@@ -596,14 +595,6 @@ void DialogCameraAndor::TagIntegerSet(const wchar_t* tag, int value) {
     wchar_t text[kFieldCapacity];
     FormatWide(text, kFieldCapacity, L"%d", value);
     camera_.SettingSet(tag, text);
-}
-
-bool DialogCameraAndor::Problem(const wchar_t* format, ...) {
-    va_list args;
-    va_start(args, format);
-    platform::FormatWideV(message_, kMessageCapacity, format, args);
-    va_end(args);
-    return false;
 }
 
 }  // namespace zyra

@@ -31,7 +31,6 @@ class CameraAndor;
 
 class DialogCameraAndor : public kelpfin::vDialog {
 public:
-    static constexpr size_t kMessageCapacity = 260;
 
     DialogCameraAndor(CameraAndor& camera, const kelpfin::ResourceContext& resources);
 
@@ -39,7 +38,6 @@ public:
     // When it cannot be shown, canceled 1 and 32 with the reason in detail.
     static Status Show(CameraAndor& camera, int* canceled, wchar_t* detail, size_t capacity);
 
-    const wchar_t* Message() const { return message_; }
 
 protected:
     void Initialize() override;
@@ -81,8 +79,6 @@ private:
     // A "Name" tag's text for index.
     bool TagName(const wchar_t* tag, int index, wchar_t* text, size_t capacity);
     void TagIntegerSet(const wchar_t* tag, int value);
-    // The message, formatted, and false.
-    bool Problem(const wchar_t* format, ...);
 
     CameraAndor& camera_;
     int adChannel_ = 0;
@@ -97,7 +93,6 @@ private:
     bool baselineClamp_ = false;
     bool frameTransfer_ = false;
     bool emAvailable_ = false;
-    wchar_t message_[kMessageCapacity] = {};
 };
 
 }  // namespace zyra

@@ -22,6 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const wchar_t* const kServerKey = L"CLSID\\{6F1D3B5E-2C47-4A8E-9D61-3B0E7C2A9F14}";
+
 class CaptureFilter : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -40,6 +42,8 @@ protected:
         registered_ = true;
     }
     void TearDown() override {
+        // The in-process server's record, should a test have made it.
+        RegDeleteTreeW(HKEY_CLASSES_ROOT, kServerKey);
         if (registered_) mapper_->UnregisterFilter(&CLSID_VideoInputDeviceCategory, kInstance, kFakeFilter);
         if (mapper_ != nullptr) mapper_->Release();
         if (cookie_ != 0) CoRevokeClassObject(cookie_);
@@ -91,10 +95,10 @@ TEST_F(CaptureFilter, TheRegisteredFilterIsWalkedAndReleased) {
 // the classes while the test runs (the Wine prefix's: Windows would want an
 // administrator for it).
 TEST_F(CaptureFilter, ZyrashListsACamcorderBeforeTheDemonstrationButNoVcr) {
-    const std::wstring key = L"CLSID\\{6F1D3B5E-2C47-4A8E-9D61-3B0E7C2A9F14}";
     HKEY server = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, (key + L"\\InprocServer32").c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                              nullptr, &server, nullptr),
+    const std::wstring serverKey = std::wstring(kServerKey) + L"\\InprocServer32";
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, serverKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &server,
+                              nullptr),
               ERROR_SUCCESS);
     const std::wstring path = std::filesystem::path(ZYRA_CAMCORDER_FILTER).wstring();
     RegSetValueExW(server, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
@@ -123,7 +127,6 @@ TEST_F(CaptureFilter, ZyrashListsACamcorderBeforeTheDemonstrationButNoVcr) {
             EXPECT_EQ(outcome.out, out) << outcome.err;
         }
     }
-    RegDeleteTreeW(HKEY_CLASSES_ROOT, key.c_str());
     fs::remove_all(dir);
 }
 
