@@ -74,8 +74,8 @@ TEST(CaptureLineTest, ACallRecordShowsTimeSourceCallNameResultAndPayloadWords) {
         {Record(kTraceSourceAndor, 10, -1), "2000-01-01 00:00:00.1234567 Andor 10 StartAcquisition result=-1"},
         {Record(kTraceSourceTest, 3, 0x267), "2000-01-01 00:00:00.1234567 Test 3 TestVendorVersion result=615"},
         {Record(42, 7, 0, 5u), "2000-01-01 00:00:00.1234567 source42 7 ? result=0 payload 00000005"},
-        // A family whose back-end is not built is named by its row, its calls not.
-        {Record(11, 9, 1), "2000-01-01 00:00:00.1234567 QImaging 9 ? result=1"},
+        // A call its family's table lacks is named by its number alone.
+        {Record(11, 99, 1), "2000-01-01 00:00:00.1234567 QImaging 99 ? result=1"},
         {cut, "2000-01-01 00:00:00.1234567 Andor 3 SetExposureTime result=20002 (32 bytes, the table gives 40) "
               "payload 00000007"},
         {wrongSize, "malformed record: 32 bytes, size field 99"},

@@ -41,7 +41,7 @@ const wchar_t* const kDemoBlock =
 
 // The driver texts of an empty registry, in catalogue order.
 const wchar_t* const kEmptyRegistryTexts[kCameraFamilyCount] = {
-    // Andor migrates the path values first, which needs the maker key.
+    // Andor and QImaging migrate the path values first, which needs the maker key.
     L"Failed in updating the registry!",
     L"Not supported.",
     L"Cannot load PCO Sensicam driver (senntcam.dll)!",
@@ -52,7 +52,7 @@ const wchar_t* const kEmptyRegistryTexts[kCameraFamilyCount] = {
     L"Cannot load DVC driver (dvcAPI.dll)!",
     L"Cannot load Hamamatsu DCAM driver (dcamapi.dll)!",
     L"Not supported.",
-    L"Cannot load QImaging driver (QCamDriver.dll)!",
+    L"Failed in updating the registry!",
     L"Cannot load Photometrics PVCAM driver (Pvcam32.dll)!",
     L"Cannot load EDT driver (pdvlib.dll)!",
     L"Cannot load Spectral Instruments driver (SpecInst.dll)!",

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cwchar>
 
+#include "backends/qimaging/DialogCameraQImaging.h"
 #include "backends/qimaging/FamilyQImaging.h"
 #include "backends/qimaging/ReadoutQImagingLast.h"
 #include "backends/qimaging/ReadoutQImagingSequence.h"
@@ -98,8 +99,9 @@ bool CameraQImaging::CameraMatches(int vendorIndex, const wchar_t* identifier) {
 void CameraQImaging::CameraGetName(wchar_t* text, size_t capacity) { platform::CopyWide(text, capacity, identifier_); }
 
 Status CameraQImaging::DialogCamera(int* canceled) {
-    if (canceled != nullptr) *canceled = 1;
-    return Refuse(STATUS_INVALID_OPERATION, L"The camera has no settings dialog.");
+    wchar_t detail[kDetailCapacity];
+    const Status status = DialogCameraQImaging::Show(*this, canceled, detail, kDetailCapacity);
+    return status == STATUS_NO_ERROR ? status : Refuse(status, detail);
 }
 
 Status CameraQImaging::OpenSteps() {

@@ -182,14 +182,16 @@ typedef void(ZYRA_QCAM_CALL* QCamAsyncCallback)(void* userPointer, uint32_t user
 // name, KEY with the key, KEY_VALUE with key and value, USER with the user
 // datum, STREAMING only when switching on, RAW none. Handles and pointers
 // are traced 64 bits wide (QCamTraceWide); the variable records are written
-// by the tracing wrapper itself.
+// by the tracing wrapper itself. The library's version and its camera list
+// have numbers of their own (50, 51): a record names its call by its number
+// alone, and 1 is the camera's open.
 // clang-format off
 #define ZYRA_QCAM_ENTRY_POINTS(X)                                                                                  \
     X(QCam_LoadDriver, 47, kTraceNotTraced, RAW, (void), (), ())                                                   \
     X(QCam_ReleaseDriver, 48, kTraceNotTraced, RAW, (void), (), ())                                                \
-    X(QCam_LibVersion, 1, 40, CHECKED, (uint16_t* year, uint16_t* major, uint16_t* minor), (year, major, minor),    \
+    X(QCam_LibVersion, 50, 40, CHECKED, (uint16_t* year, uint16_t* major, uint16_t* minor), (year, major, minor),    \
       (TraceOut(year), TraceOut(major), TraceOut(minor)))                                                          \
-    X(QCam_ListCameras, 1, kTraceSizeAny, CHECKED, (QCamCameraListEntry* list, uint32_t* count), (list, count), ()) \
+    X(QCam_ListCameras, 51, kTraceSizeAny, CHECKED, (QCamCameraListEntry* list, uint32_t* count), (list, count), ()) \
     X(QCam_OpenCamera, 1, 40, CHECKED, (uint32_t cameraId, qcam_handle* handle), (cameraId, handle),               \
       (cameraId, QCamTraceWideOut(handle)))                                                                        \
     X(QCam_CloseCamera, 2, 40, CHECKED, (qcam_handle handle), (handle), (QCamTraceWide(handle), TraceReserved<4>)) \

@@ -63,13 +63,11 @@ inline constexpr uint32_t kTraceCallQImagingCallback = 49;
 inline constexpr uint32_t kTraceSizeQImagingCallback = 56;
 
 inline constexpr uint32_t kTraceSourceQImaging = 11;
-// Call 1 numbers three entry points; the capture tool names a record by the
-// first row of its call, so the one a camera's open makes leads.
 inline constexpr TraceCall kTraceCallRowsQImaging[] = {
-    {1, "QCam_OpenCamera", 40},
     ZYRA_QCAM_ENTRY_POINTS(ZYRA_ENTRY_POINT_TRACE_CALL){kTraceCallQImagingCallback, "FrameCallbackReport",
                                                         kTraceSizeQImagingCallback},
 };
 inline constexpr TraceCallTable kTraceCallsQImaging{kTraceSourceQImaging, "QImaging", kTraceCallRowsQImaging};
+static_assert(TraceCallsUnique(kTraceCallsQImaging), "each QImaging entry point and call number once");
 
 }  // namespace zyra

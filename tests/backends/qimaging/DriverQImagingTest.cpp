@@ -220,7 +220,7 @@ TEST_F(DriverQImagingDebugTest, EveryCallAndEveryFrameCallbackIsRecordedWithItsN
         EXPECT_EQ(r.bytes.size(), r.size);
         const TraceCall* call = TraceCallFind(kTraceCallsQImaging, r.call);
         ASSERT_NE(call, nullptr);
-        if (r.call == 1 && r.size != 40) {
+        if (r.call == 51) {
             list = true;
             EXPECT_EQ(r.size, 32u + 56u * 4u) << "the count, then each camera's entry";
         } else if (r.call == 22) {
