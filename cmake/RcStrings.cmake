@@ -2,7 +2,7 @@
 # Usage: cmake -DRC=<zyra.rc> -DINCLUDE=<dir of its headers> -DOUT=<file.cpp> -P RcStrings.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/RcSymbols.cmake)
 rc_symbols_load("${RC}" "${INCLUDE}")
-file(STRINGS "${RC}" lines)
+file(STRINGS "${RC}" lines ENCODING UTF-8)
 set(in_table OFF)
 set(body "")
 foreach(line IN LISTS lines)

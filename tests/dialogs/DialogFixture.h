@@ -4,6 +4,7 @@
 // boxes it raised.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,16 +36,21 @@ struct DialogView {
     }
 };
 
-class DialogFixture : public ::testing::Test {
+// Base: the fixture below, such as a family's device fixture (its SetUp runs
+// first and its TearDown last).
+template <class Base = ::testing::Test>
+class DialogFixtureOn : public Base {
 protected:
     void SetUp() override {
-        platform::MessageBoxSinkSet(&DialogFixture::Box, this);
-        platform::DialogObserverSet(&DialogFixture::Observe, this);
+        Base::SetUp();
+        platform::MessageBoxSinkSet(&DialogFixtureOn::Box, this);
+        platform::DialogObserverSet(&DialogFixtureOn::Observe, this);
     }
     void TearDown() override {
         platform::DialogScriptSet(nullptr);
         platform::DialogObserverSet(nullptr, nullptr);
         platform::MessageBoxSinkSet(nullptr, nullptr);
+        Base::TearDown();
     }
 
     void Answer(const std::string& script) {
@@ -74,10 +80,13 @@ protected:
 
     std::vector<DialogView> views_;
     std::vector<std::wstring> boxes_;
+    // Runs after each action is seen (its line; "" after creation): where a
+    // test changes the device between two actions.
+    std::function<void(const std::string& action)> afterAction_;
 
 private:
     static void Box(const wchar_t* text, const wchar_t* caption, uint32_t, void* context) {
-        static_cast<DialogFixture*>(context)->boxes_.push_back(std::wstring(caption) + L": " + text);
+        static_cast<DialogFixtureOn*>(context)->boxes_.push_back(std::wstring(caption) + L": " + text);
     }
 
     static void Observe(const platform::DialogWindow& window, const char* action, void* context) {
@@ -100,8 +109,12 @@ private:
             control.selection = window.ComboSelection(id);
             view.controls[id] = control;
         }
-        static_cast<DialogFixture*>(context)->views_.push_back(view);
+        DialogFixtureOn* fixture = static_cast<DialogFixtureOn*>(context);
+        fixture->views_.push_back(view);
+        if (fixture->afterAction_) fixture->afterAction_(action);
     }
 };
+
+using DialogFixture = DialogFixtureOn<>;
 
 }  // namespace zyra::test

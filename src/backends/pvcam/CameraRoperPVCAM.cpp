@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "backends/pvcam/DialogCameraRoperPVCAM.h"
 #include "backends/pvcam/DriverRoperPVCAM.h"
 #include "backends/pvcam/FamilyRoperPVCAM.h"
 #include "backends/pvcam/ReadoutRoperPVCAM.h"
@@ -1346,8 +1347,9 @@ Status CameraRoperPVCAM::BufferFree() {
 }
 
 Status CameraRoperPVCAM::DialogCamera(int* canceled) {
-    *canceled = 1;
-    return Refuse(STATUS_INTERNAL_ERROR, L"No dialog can be shown here: the PVCAM settings dialog is not available.");
+    wchar_t detail[kDetailCapacity];
+    const Status status = DialogCameraRoperPVCAM::Show(*this, canceled, detail, kDetailCapacity);
+    return status == STATUS_NO_ERROR ? status : Refuse(status, detail);
 }
 
 }  // namespace zyra

@@ -135,6 +135,7 @@ public:
     int PortIndex() const { return portIndex_; }
     const wchar_t* PortName(int index) const;
     int SpeedIndex() const { return speedIndex_; }
+    bool FrameTransferCapable() const { return frameTransfer_; }
     int ClockingMode() const { return user_.clockingMode; }
     int ClearMode() const { return user_.clearMode; }
     int ClearCycles() const { return user_.clearCycles; }
