@@ -234,6 +234,11 @@ TEST_F(CameraRoperPVCAMTest, ASequenceDeliversItsFramesPixelForPixel) {
 // Ten windows of 50 rows from row 0 on a 512-row sensor: one exposure in
 // kinetics clocking, each window a frame of its own.
 TEST_F(CameraRoperPVCAMTest, AShortSequenceOfTopRowsRunsInKineticsWhereTheIniAllowsIt) {
+#if defined(_WIN32)
+    // "PVCAM.ini" lives in the system's own Windows folder there, which a test
+    // does not write; the INI reading itself is tested on both systems.
+    GTEST_SKIP() << "the Windows folder is the system's";
+#endif
     IniWrite("[Camera_1]\nName=PVCAM-EM512\nType=1\n");
     Open("PVCAM-EM512");
     ASSERT_EQ(camera_->ROISet(0, 0, 31, 49), STATUS_NO_ERROR);
