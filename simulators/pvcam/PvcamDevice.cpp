@@ -705,9 +705,10 @@ pvc_i16 PvcamDevice::pl_exp_setup_script(pvc_i16 hcam, const char* script, pvc_u
     uint32_t offset = 0;
     pvc_u16 line = 1;
     const char* at = script;
+    const char* lineStart = script;
     auto fail = [&](const char* where, const char* why) {
         errorLine_ = line;
-        errorColumn_ = static_cast<pvc_u16>(where - script + 1);
+        errorColumn_ = static_cast<pvc_u16>(where - lineStart + 1);
         errorText_ = why;
         script_.clear();
         return static_cast<pvc_i16>(PVC_ERROR_SCRIPT_SYNTAX);
@@ -737,7 +738,10 @@ pvc_i16 PvcamDevice::pl_exp_setup_script(pvc_i16 hcam, const char* script, pvc_u
             offset += Columns(r) * Rows(r) * 2;
             if (script_.size() > 1000) return fail(start, "too many frames");
         }
-        if (*next == '\n') ++line;
+        if (*next == '\n') {
+            ++line;
+            lineStart = next + 1;
+        }
         at = *next != 0 ? next + 1 : next;
     }
     if (script_.empty()) return fail(at, "the script has no frame");

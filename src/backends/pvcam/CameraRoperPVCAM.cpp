@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "backends/pvcam/DialogCameraRoperPVCAM.h"
 #include "backends/pvcam/DriverRoperPVCAM.h"
 #include "backends/pvcam/FamilyRoperPVCAM.h"
 #include "backends/pvcam/ReadoutRoperPVCAM.h"
@@ -121,7 +122,6 @@ Status CameraRoperPVCAM::CameraOpen() {
         ReleaseAll();
         return status;
     }
-    driver_->ReferenceIncrement();
     StateSet(CAMERA_OPEN);
     return STATUS_NO_ERROR;
 }
@@ -1099,14 +1099,13 @@ Status CameraRoperPVCAM::AcquisitionBeginScripting(const wchar_t* script) {
     const pvc_bool accepted = driver_->pl_exp_setup_script(hcam_, narrow, &frames, &bytes);
     GuardedBuffer::Release(narrow);
     if (!accepted) {
-        wchar_t text[kDetailCapacity];
-        DeviceErrorText(text, kDetailCapacity);
+        // The wrapper's text says what PVCAM refused; the script's own list is
+        // fetched, as PVCAM expects after a refused script.
+        const Status refused = Device(false);
         pvc_u16 line = 0, column = 0;
         char why[256] = {};
         driver_->pl_exp_listerr_script(hcam_, &line, &column, why, sizeof why);
-        wchar_t wideWhy[256];
-        platform::AnsiToWide(wideWhy, 256, why);
-        return BeginFailed(Fail(STATUS_DEVICE_ERROR, L"%s Script line %d, column %d: %s.", text, line, column, wideWhy));
+        return BeginFailed(refused);
     }
     if (frames == 0) return BeginFailed(Refuse(STATUS_INVALID_PARAMETER, L"The script has no frame."));
     scriptFrameCount_ = frames;
@@ -1264,13 +1263,22 @@ Status CameraRoperPVCAM::AcquisitionGetSize(int roi, int* bytes, int* x, int* y)
     return STATUS_NO_ERROR;
 }
 
-int CameraRoperPVCAM::BufferGetDefaultCount() {
-    const double frameTime = pixelTime_ * 1e-9 * sensorWidth_ * sensorHeight_ + ExposureSeconds();
-    // No time for a frame would ask for endless frames: the least buffer serves.
+int CameraRoperPVCAM::CircularFrames(double serviceInterval, double pixelTimeNs, int width, int height,
+                                     double exposure) {
+    const double frameTime = pixelTimeNs * 1e-9 * width * height + exposure;
+    // A frame that takes no time would ask for endless frames: the least buffer serves.
     if (!(frameTime > 0)) return kCircularFramesMinimum;
-    const double frames = serviceInterval_ / frameTime;
+    const double frames = serviceInterval / frameTime;
     if (!(frames < kCircularFramesMaximum)) return kCircularFramesMaximum;
     return std::max(kCircularFramesMinimum, static_cast<int>(frames));
+}
+
+// The frame's own pixels when it is known: a small region reads fast, and a
+// buffer sized for the whole sensor would overrun.
+int CameraRoperPVCAM::BufferGetDefaultCount() {
+    const bool known = frameWidth_ > 0 && frameHeight_ > 0;
+    return CircularFrames(serviceInterval_, pixelTime_, known ? frameWidth_ * BinningX() : sensorWidth_,
+                          known ? frameHeight_ * BinningY() : sensorHeight_, ExposureSeconds());
 }
 
 Status CameraRoperPVCAM::BufferAllocateSequence(int frames) {
@@ -1339,8 +1347,9 @@ Status CameraRoperPVCAM::BufferFree() {
 }
 
 Status CameraRoperPVCAM::DialogCamera(int* canceled) {
-    *canceled = 1;
-    return Refuse(STATUS_INTERNAL_ERROR, L"No dialog can be shown here: the PVCAM settings dialog is not available.");
+    wchar_t detail[kDetailCapacity];
+    const Status status = DialogCameraRoperPVCAM::Show(*this, canceled, detail, kDetailCapacity);
+    return status == STATUS_NO_ERROR ? status : Refuse(status, detail);
 }
 
 }  // namespace zyra

@@ -124,6 +124,10 @@ public:
     Status BufferFree() override;
     int BufferGetDefaultCount() override;
 
+    // Frames of the circular buffer for frames of that pixel time, size and
+    // exposure: the service interval's, at least 4 and at most 1024.
+    static int CircularFrames(double serviceInterval, double pixelTimeNs, int width, int height, double exposure);
+
     // --- What the settings dialog reads ----------------------------------------------------
     // Whether the camera offers the parameter for writing (access 2 or 4).
     bool Settable(pvc_u32 id) const;
@@ -131,6 +135,7 @@ public:
     int PortIndex() const { return portIndex_; }
     const wchar_t* PortName(int index) const;
     int SpeedIndex() const { return speedIndex_; }
+    bool FrameTransferCapable() const { return frameTransfer_; }
     int ClockingMode() const { return user_.clockingMode; }
     int ClearMode() const { return user_.clearMode; }
     int ClearCycles() const { return user_.clearCycles; }
@@ -150,8 +155,6 @@ public:
     Status ChipNameGet(char* name, size_t capacity);
 
 private:
-    friend class CameraRoperPVCAMTest;
-
     struct Port {
         pvc_i32 value;
         wchar_t name[kPortNameCapacity + 1];
