@@ -175,10 +175,14 @@ void FrameStream::Run() {
             }
             continue;
         }
+        // A frame the clock made due is stamped with its own time.
+        int64_t stampUs = NowLocked();
         if (released_ > 0) {
             --released_;
         } else if (setup_.mode == DVC_START_EXTERNAL_FRAME && !freeRun_) {
             --triggers_;
+        } else if (!freeRun_) {
+            stampUs = startUs_ + static_cast<int64_t>(delivered_ + 1) * setup_.periodUs;
         }
         number_ += 1 + gap_;
         gap_ = 0;
@@ -189,7 +193,7 @@ void FrameStream::Run() {
         record.xDim = setup.xDim + (sizeWrong_ ? 1 : 0);
         record.yDim = setup.yDim;
         record.bytesPerPixel = 2;
-        record.stamp = static_cast<uint64_t>(NowLocked());
+        record.stamp = static_cast<uint64_t>(stampUs);
         record.context = setup.context;
         record.imageBytes = setup.xDim * setup.yDim * 2;
         record.exposeMsec = setup.exposeMsec;
