@@ -415,8 +415,10 @@ double DVCDevice::dvcSetExposeMsec(dvc_handle handle, double milliseconds) {
     if (camera == nullptr) return 0.0;
     const CameraModel& m = *camera->model;
     if (!std::isfinite(milliseconds)) milliseconds = LineMsec(*camera);
-    camera->settings.exposeMsec =
-        Quantized(milliseconds, LineMsec(*camera), m.exposeMaxMsec, m.exposeIntervalMsec);
+    // Whole steps of the interval, no shorter than one row.
+    double exposure = m.exposeIntervalMsec > 0 ? std::round(milliseconds / m.exposeIntervalMsec) * m.exposeIntervalMsec
+                                               : milliseconds;
+    camera->settings.exposeMsec = std::clamp(exposure, LineMsec(*camera), m.exposeMaxMsec);
     return camera->settings.exposeMsec;
 }
 

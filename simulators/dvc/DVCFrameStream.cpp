@@ -24,6 +24,7 @@ bool FrameStream::Start(const StreamSetup& setup, int64_t nowUs) {
     started_ = setup.mode != DVC_START_EXTERNAL_START;
     triggers_ = 0;
     released_ = 0;
+    taken_ = 0;
     delivered_ = 0;
     number_ = 0;
     if (!thread_.Start(&FrameStream::Loop, this)) {
@@ -68,7 +69,8 @@ int32_t FrameStream::Release(int32_t frames) {
     if (!active_ || frames <= 0) return delivered_;
     released_ += frames;
     changed_.notify_all();
-    const int32_t target = delivered_ + released_;
+    // A frame already in the callback comes out before the released ones.
+    const int32_t target = taken_ + released_;
     return setup_.frames > 0 && target > setup_.frames ? setup_.frames : target;
 }
 
@@ -79,11 +81,11 @@ int32_t FrameStream::WaitDelivered(int32_t delivered) {
 }
 
 int32_t FrameStream::DueCountLocked() const {
-    if (setup_.mode == DVC_START_EXTERNAL_FRAME) return delivered_ + triggers_;
-    if (!started_) return delivered_;
+    if (setup_.mode == DVC_START_EXTERNAL_FRAME) return taken_ + triggers_;
+    if (!started_) return taken_;
     int64_t due = (NowLocked() - startUs_) / setup_.periodUs;
     if (setup_.frames > 0) due = std::min<int64_t>(due, setup_.frames);
-    return static_cast<int32_t>(std::max<int64_t>(due, delivered_));
+    return static_cast<int32_t>(std::max<int64_t>(due, taken_));
 }
 
 int32_t FrameStream::WaitDue() {
@@ -175,11 +177,16 @@ void FrameStream::Run() {
             }
             continue;
         }
+        // A frame the clock made due is stamped with its own time.
+        int64_t stampUs = NowLocked();
         if (released_ > 0) {
             --released_;
         } else if (setup_.mode == DVC_START_EXTERNAL_FRAME && !freeRun_) {
             --triggers_;
+        } else if (!freeRun_) {
+            stampUs = startUs_ + static_cast<int64_t>(delivered_ + 1) * setup_.periodUs;
         }
+        ++taken_;
         number_ += 1 + gap_;
         gap_ = 0;
         const StreamSetup setup = setup_;
@@ -189,7 +196,7 @@ void FrameStream::Run() {
         record.xDim = setup.xDim + (sizeWrong_ ? 1 : 0);
         record.yDim = setup.yDim;
         record.bytesPerPixel = 2;
-        record.stamp = static_cast<uint64_t>(NowLocked());
+        record.stamp = static_cast<uint64_t>(stampUs);
         record.context = setup.context;
         record.imageBytes = setup.xDim * setup.yDim * 2;
         record.exposeMsec = setup.exposeMsec;

@@ -95,6 +95,7 @@ class FrameStream {
     bool started_ = false;  // external start: the trigger came
     int32_t triggers_ = 0;  // external frame triggers not yet served
     int32_t released_ = 0;
+    int32_t taken_ = 0;  // frames the thread has begun to hand out
     int32_t delivered_ = 0;
     int32_t number_ = 0;
     int32_t gap_ = 0;

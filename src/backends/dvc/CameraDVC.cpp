@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cwchar>
 
+#include "backends/dvc/DialogCameraDVC.h"
 #include "backends/dvc/FamilyDVC.h"
 #include "backends/dvc/ReadoutDVC.h"
 #include "backends/dvc/ReadoutDVCSequence.h"
@@ -81,9 +82,12 @@ void CameraDVC::CameraGetName(wchar_t* text, size_t capacity) {
     text[capacity - 1] = 0;
 }
 
+// canceled 0 after OK, with the status of what OK applied.
 Status CameraDVC::DialogCamera(int* canceled) {
-    *canceled = 1;
-    return Refuse(STATUS_INTERNAL_ERROR, L"No dialog can be shown here: the DVC settings dialog is not available.");
+    wchar_t detail[kDetailCapacity];
+    const Status status = DialogCameraDVC::Show(settings_, Module(), canceled, detail, kDetailCapacity);
+    if (detail[0] != 0) return Refuse(status, detail);
+    return status;
 }
 
 Status CameraDVC::CameraRefresh() {

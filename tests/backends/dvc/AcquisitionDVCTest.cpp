@@ -2,6 +2,7 @@
 // readouts, through the Camera interface, on the library's manual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -13,6 +14,7 @@
 #include "CaptureListener.h"
 #include "DVCFixture.h"
 #include "backends/CameraConformance.h"
+#include "backends/dvc/SettingsCameraDVC.h"
 #include "backends/dvc/TraceCallsDVC.h"
 #include "camera/Camera.h"
 #include "session/Session.h"
@@ -296,6 +298,72 @@ TEST_F(AcquisitionDVCTest, WithACaptureToolEachFrameIsNotedFromTheCallbackThread
         uint16_t first = 0;
         std::memcpy(&first, notes[i].data() + 56, 2);
         EXPECT_EQ(first, i + 1) << "the frame's first pixel";
+    }
+}
+
+}  // namespace
+}  // namespace zyra::test
+
+namespace zyra::test {
+namespace {
+
+constexpr const char* kEntryPointNames[] = {
+#define ZYRA_DVC_TEST_NAME(name, ...) #name,
+    ZYRA_DVC_ENTRY_POINTS(ZYRA_DVC_TEST_NAME)
+#undef ZYRA_DVC_TEST_NAME
+};
+
+// Each entry point failing once, somewhere in a whole session of use: the
+// camera answers with a status, a 14 names the failing entry point, and
+// nothing crashes or hangs.
+TEST_F(AcquisitionDVCTest, AnyOneFailingCallEndsInAStatusNeverACrash) {
+    for (const char* entryPoint : kEntryPointNames) {
+        SCOPED_TRACE(entryPoint);
+        sim_.Reset();
+        ASSERT_EQ(sim_.FailNext(entryPoint, DVC_ERR_TIMEOUT, 1), 0);
+        Status status = STATUS_NO_ERROR;
+        Camera* camera = Open(L"DVCCompany,DVC-1412m", &status);
+        if (camera == nullptr) {
+            EXPECT_TRUE(status == STATUS_OPEN_FAILED || status == STATUS_DRIVER_ACCESS_FAILED) << status;
+        } else {
+            std::vector<Status> answers;
+            SettingsCamera& table = *camera->SettingsGetTable();
+            answers.push_back(camera->BinningSet(2, 2));
+            answers.push_back(camera->ROISet(0, 0, 63, 31));
+            answers.push_back(camera->ExposureTimeSet(0.02));
+            answers.push_back(camera->GainRealSet(6.0));
+            answers.push_back(table.SettingChoiceSet(SettingsCameraDVC::kHandleFilterWheelPosition, 2));
+            answers.push_back(table.SettingBooleanSet(SettingsCameraDVC::kHandleOverlappedExposure, 0));
+            answers.push_back(table.SettingBooleanSet(SettingsCameraDVC::kHandlePreamplifierEnable, 0));
+            double offset = 0.0;
+            answers.push_back(table.SettingRealRead(SettingsCameraDVC::kHandleOffset, &offset));
+            answers.push_back(camera->AcquisitionBeginContinuous());
+            if (answers.back() == STATUS_NO_ERROR) {
+                answers.push_back(camera->AcquisitionStart());
+                sim_.FramesDeliver(1, 2);
+                int available = 0;
+                answers.push_back(camera->AcquisitionFramesAvailable(&available));
+                answers.push_back(FramesRead(*camera, 2, Number).status);
+                answers.push_back(camera->AcquisitionStop());
+                answers.push_back(camera->AcquisitionEnd());
+            }
+            // A getter's failure is the value it answers (no wheel, no ROI, an
+            // empty frame), which the table then refuses to work with.
+            const std::vector<Status> expected = {STATUS_NO_ERROR, STATUS_DEVICE_ERROR, STATUS_INVALID_PARAMETER,
+                                                  STATUS_DRIVER_INVALID_OPERATION, STATUS_DRIVER_INVALID_PARAMETER};
+            for (Status answer : answers) {
+                EXPECT_NE(std::find(expected.begin(), expected.end(), answer), expected.end()) << answer;
+                if (answer == STATUS_DEVICE_ERROR) {
+                    wchar_t text[600];
+                    camera->DeviceErrorText(text, 600);
+                    EXPECT_NE(Text8(text).find(std::string("(Function - ") + entryPoint + ")."), std::string::npos)
+                        << Text8(text);
+                }
+            }
+            camera->CameraClose();
+        }
+        delete session_;
+        session_ = nullptr;
     }
 }
 
