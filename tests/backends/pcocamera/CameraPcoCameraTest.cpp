@@ -19,10 +19,12 @@
 #include "backends/pcocamera/TraceCallsCookePCOCamera.h"
 #include "backends/pcocamera/CameraCookePCOCamera.h"
 #include "backends/pcocamera/DriverCookePCOCamera.h"
+#include "core/GuardedBuffer.h"
 #include "core/ModuleResources.h"
 #include "platform/DialogWindow.h"
 #include "platform/Seams.h"
 #include "platform/Text.h"
+#include "session/Session.h"
 
 namespace zyra::test {
 namespace {
@@ -587,6 +589,56 @@ TEST_F(PcoCameraDialog, FeaturesTheCameraLacksAreDisabled) {
     ASSERT_EQ(Answer("expect 4 disabled\nexpect 11 disabled\nselect 8 2\nset 6 \"x\"\nclick 1\n"), 0);
     EXPECT_EQ(camera_->NoiseFilterIndex(), 0);
     EXPECT_DOUBLE_EQ(camera_->ExposureDelay(), 0.0);
+}
+
+}  // namespace
+}  // namespace zyra::test
+
+// ---------------------------------------------------------------- the settings document
+
+namespace zyra::test {
+namespace {
+
+using PcoCameraDocument = PcoCameraFixture;
+
+std::wstring DocumentOf(Camera& camera) {
+    wchar_t* document = nullptr;
+    if (camera.SettingsGet(&document) != STATUS_NO_ERROR || document == nullptr) return L"";
+    std::wstring text(document);
+    GuardedBuffer::Release(document);
+    return text;
+}
+
+TEST_F(PcoCameraDocument, EveryAttributeRoundTripsThroughTheSession) {
+    const int32_t models[] = {1};
+    ASSERT_EQ(sim_.CamerasSet(1, models), 0);
+    Session session(nullptr, nullptr);
+    Camera* camera = nullptr;
+    ASSERT_EQ(session.CameraOpenFromString(L"CookePCOCamera,0", &camera), STATUS_NO_ERROR);
+    const std::pair<const wchar_t*, const wchar_t*> tags[] = {
+        {L"CookePCOCameraADCOperation", L"1"}, {L"CookePCOCameraDoubleImage", L"1"},
+        {L"CookePCOCameraExposureDelay", L"0.003"}, {L"CookePCOCameraIRSensitivity", L"1"},
+        {L"CookePCOCameraNoiseFilter", L"2"}, {L"CookePCOCameraOffset", L"1"},
+        {L"CookePCOCameraPixelRate", L"3"}, {L"CookePCOCameraSensorFormat", L"1"},
+    };
+    for (const auto& [tag, value] : tags) ASSERT_EQ(camera->SettingSet(tag, value), STATUS_NO_ERROR) << tag;
+    ASSERT_EQ(camera->ExposureTimeSet(0.02), STATUS_NO_ERROR);
+    ASSERT_EQ(camera->GainSet(2), STATUS_NO_ERROR);
+    ASSERT_EQ(camera->TemperatureSetSetpoint(-25), STATUS_NO_ERROR);
+    ASSERT_EQ(camera->TriggerSet(4), STATUS_NO_ERROR);
+    const std::wstring written = DocumentOf(*camera);
+    EXPECT_NE(written.find(L"<CookePCOCamera>\n<Camera CameraID=\"0\"></Camera>\n<Acquisition ADCOperation=\"1\" "
+                           L"DoubleImage=\"1\" Exposure=\"0.020000\" ExposureDelay=\"0.003000\" Gain=\"2\" "
+                           L"IRSensitivity=\"1\" NoiseFilter=\"2\" Offset=\"1\" PixelRate=\"3\" SensorFormat=\"1\" "
+                           L"Temperature=\"-25.00\" TriggerMode=\"4\">\n</Acquisition>\n</CookePCOCamera>\n"),
+              std::wstring::npos)
+        << std::string(written.begin(), written.end());
+    camera->CameraClose();
+    Camera* restored = nullptr;
+    ASSERT_EQ(session.CameraOpenFromDocument(written.c_str(), &restored), STATUS_NO_ERROR);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(DocumentOf(*restored), written);
+    restored->CameraClose();
 }
 
 }  // namespace
