@@ -16,6 +16,7 @@
 #include "CaptureListener.h"
 #include "PcoCameraFixture.h"
 #include "backends/pcocamera/DriverCookePCOCameraDebug.h"
+#include "backends/pcocamera/PcoErrorText.h"
 #include "backends/pcocamera/TraceCallsCookePCOCamera.h"
 #include "backends/pcocamera/CameraCookePCOCamera.h"
 #include "backends/pcocamera/DriverCookePCOCamera.h"
@@ -639,6 +640,82 @@ TEST_F(PcoCameraDocument, EveryAttributeRoundTripsThroughTheSession) {
     ASSERT_NE(restored, nullptr);
     EXPECT_EQ(DocumentOf(*restored), written);
     restored->CameraClose();
+}
+
+}  // namespace
+}  // namespace zyra::test
+
+// ---------------------------------------------------------------- injected failures
+
+namespace zyra::test {
+namespace {
+
+constexpr sc2_code kInjectable[] = {
+#define ZYRA_SC2_INJECTABLE(name, code) name,
+    ZYRA_SC2_CODES(ZYRA_SC2_INJECTABLE)
+#undef ZYRA_SC2_INJECTABLE
+};
+
+// Each failing step of the open closes the camera again and reports its code.
+TEST_F(PcoCamera, EveryFailingStepOfTheOpenClosesTheCamera) {
+    const char* steps[] = {"PCO_OpenCamera",        "PCO_GetGeneral",         "PCO_GetCameraType",
+                           "PCO_GetSensorStruct",   "PCO_GetCameraDescription", "PCO_GetTimingStruct",
+                           "PCO_GetRecordingStruct", "PCO_SetRecordingState",  "PCO_SetBitAlignment"};
+    driver_ = std::make_unique<DriverCookePCOCamera>(&resources_);
+    ASSERT_TRUE(driver_->Open());
+    for (const char* step : steps) {
+        camera_.reset();
+        const size_t opened = sim_.CallCountNamed("PCO_OpenCamera");
+        const size_t closed = sim_.CallCountNamed("PCO_CloseCamera");
+        sim_.FailNext(step, SC2_ERROR_FIRMWARE_TIMEOUT, 1);
+        ASSERT_EQ(Open(), STATUS_DEVICE_ERROR) << step;
+        EXPECT_EQ(camera_->State(), CAMERA_CLOSED) << step;
+        EXPECT_EQ(ErrorText(), "Firmware error 80031001 at device 'SC2 Main uP': Timeout in telegram.") << step;
+        // Every camera that opened is closed again.
+        const size_t failedOpens = std::string(step) == "PCO_OpenCamera" ? 1 : 0;
+        EXPECT_EQ(sim_.CallCountNamed("PCO_OpenCamera") - opened - failedOpens,
+                  sim_.CallCountNamed("PCO_CloseCamera") - closed)
+            << step;
+    }
+}
+
+// Any code of the library, on the host thread (at a begin, a start, a focus
+// poll) or on the polling thread, ends in 14 with the code's text.
+TEST_F(PcoCamera, EveryCodeOnEitherThreadEndsInItsStatusAndText) {
+    ASSERT_EQ(Open(), STATUS_NO_ERROR);
+    Small();
+    for (sc2_code code : kInjectable) {
+        if (code == SC2_NOERROR) continue;
+        SCOPED_TRACE(::testing::Message() << std::hex << code);
+        char expected[260];
+        PcoErrorTextCompose(code, expected, sizeof expected);
+        sim_.FailNext("PCO_ArmCamera", code, 1);
+        EXPECT_EQ(camera_->AcquisitionBeginSequence(2), STATUS_DEVICE_ERROR);
+        EXPECT_EQ(ErrorText(), expected);
+        EXPECT_EQ(camera_->State(), CAMERA_OPEN);
+        ASSERT_EQ(camera_->AcquisitionBeginFocus(), STATUS_NO_ERROR);
+        sim_.FailNext("PCO_SetRecordingState", code, 1);
+        EXPECT_EQ(camera_->AcquisitionStart(), STATUS_DEVICE_ERROR);
+        EXPECT_EQ(ErrorText(), expected);
+        ASSERT_EQ(camera_->AcquisitionStart(), STATUS_NO_ERROR);
+        sim_.FailNext("PCO_GetBufferStatus", code, 1);
+        int frames = 0;
+        EXPECT_EQ(camera_->AcquisitionFramesAvailable(&frames), STATUS_DEVICE_ERROR);
+        EXPECT_EQ(ErrorText(), expected);
+        ASSERT_EQ(camera_->AcquisitionAbort(), STATUS_NO_ERROR);
+        ASSERT_EQ(camera_->AcquisitionEnd(), STATUS_NO_ERROR);
+        // The polling thread: the second queueing fails.
+        ASSERT_EQ(camera_->AcquisitionBeginContinuous(), STATUS_NO_ERROR);
+        ASSERT_EQ(camera_->AcquisitionStart(), STATUS_NO_ERROR);
+        sim_.FailNext("PCO_AddBufferEx", code, 1);
+        ASSERT_TRUE(Pump([&] { return camera_->AcquisitionFramesAvailable(&frames) != STATUS_NO_ERROR; }));
+        EXPECT_EQ(camera_->AcquisitionFramesAvailable(&frames), STATUS_DEVICE_ERROR);
+        EXPECT_EQ(ErrorText(), expected);
+        // A stop whose recording query fails still stops, and succeeds.
+        sim_.FailNext("PCO_GetRecordingState", code, 1);
+        EXPECT_EQ(camera_->AcquisitionStop(), STATUS_NO_ERROR);
+        ASSERT_EQ(camera_->AcquisitionEnd(), STATUS_NO_ERROR);
+    }
 }
 
 }  // namespace
