@@ -644,23 +644,15 @@ Status CameraCookePCOCamera::AdcOperationSet(int choice) {
     return STATUS_NO_ERROR;
 }
 
-Status CameraCookePCOCamera::DoubleImageSet(int on) {
-    if (!HasDoubleImage()) return Refuse(STATUS_INVALID_OPERATION, L"");
-    doubleImage_ = on != 0;
+Status CameraCookePCOCamera::SwitchSet(bool available, bool* flag, int on) {
+    if (!available) return Refuse(STATUS_INVALID_OPERATION, L"");
+    *flag = on != 0;
     return STATUS_NO_ERROR;
 }
 
-Status CameraCookePCOCamera::IRSensitivitySet(int on) {
-    if (!HasIRSensitivity()) return Refuse(STATUS_INVALID_OPERATION, L"");
-    irSensitivity_ = on != 0;
-    return STATUS_NO_ERROR;
-}
-
-Status CameraCookePCOCamera::OffsetSet(int on) {
-    if (!HasOffsetRegulation()) return Refuse(STATUS_INVALID_OPERATION, L"");
-    offset_ = on != 0;
-    return STATUS_NO_ERROR;
-}
+Status CameraCookePCOCamera::DoubleImageSet(int on) { return SwitchSet(HasDoubleImage(), &doubleImage_, on); }
+Status CameraCookePCOCamera::IRSensitivitySet(int on) { return SwitchSet(HasIRSensitivity(), &irSensitivity_, on); }
+Status CameraCookePCOCamera::OffsetSet(int on) { return SwitchSet(HasOffsetRegulation(), &offset_, on); }
 
 Status CameraCookePCOCamera::NoiseFilterSet(int choice) {
     if ((description_.dwGeneralCaps & SC2_CAPS_NOISE_FILTER) == 0) return Refuse(STATUS_INVALID_OPERATION, L"");

@@ -146,6 +146,9 @@ private:
     Status TagGet(int row, const wchar_t* input, wchar_t* value, size_t capacity);
     Status TagSet(int row, const wchar_t* text);
     Status Choice(int index, int count, const wchar_t* const* names, wchar_t* value, size_t capacity);
+    // A switch of a feature the camera may lack: 13 without it.
+    Status SwitchSet(bool available, bool* flag, int on);
+    Status SwitchGet(bool available, bool flag, int* value);
     Status DoubleImageGet(int* value);
     Status IRSensitivityGet(int* value);
     Status OffsetGet(int* value);
