@@ -467,6 +467,7 @@ int CameraCookePCOCamera::BufferGetDefaultCount() {
 }
 
 Status CameraCookePCOCamera::AcquisitionStart() {
+    ending_.store(false, std::memory_order_release);
     if (Status s = Library(driver_->PCO_SetRecordingState(handle_, 1))) return s;
     framesAvailable_ = 0;
     Status started = STATUS_NO_ERROR;
@@ -514,7 +515,7 @@ int CameraCookePCOCamera::ReadoutWaitFrame() {
     if (acquisitionKind_ == ACQUISITION_SEQUENCE && written >= static_cast<uint64_t>(PollingRingCount())) return -1;
     const sc2_code queued = QueueImage();
     if (queued != SC2_NOERROR) {
-        if (PollingStopRequested()) return -1;
+        if (EndAsked()) return -1;
         DeviceErrorCodeSet(queued);
         PollingStatusSet(STATUS_DEVICE_ERROR);
         return -1;
@@ -527,7 +528,7 @@ int CameraCookePCOCamera::ReadoutWaitFrame() {
         const platform::VendorWait result =
             platform::VendorEventWait(bufferEvent_, std::min(left, kWaitSliceMs));
         if (result == platform::VendorWait::Signalled) break;
-        if (PollingStopRequested()) return -1;
+        if (EndAsked()) return -1;
         if (result == platform::VendorWait::Failed || left == 0) {
             DeviceErrorCodeSet(SC2_APPLICATION_TIMEOUT);
             PollingStatusSet(STATUS_DEVICE_ERROR);
@@ -610,6 +611,8 @@ Status CameraCookePCOCamera::RecordingEnd() {
 }
 
 Status CameraCookePCOCamera::AcquisitionStop() {
+    // A sequence's thread may still wait: its frames so far stay readable.
+    ending_.store(true, std::memory_order_release);
     if (acquisitionKind_ == ACQUISITION_CONTINUOUS) StopPolling();
     StateSet(CAMERA_STOPPED);
     sc2_word recordingState = 0;
@@ -622,6 +625,7 @@ Status CameraCookePCOCamera::AcquisitionStop() {
 }
 
 Status CameraCookePCOCamera::AcquisitionAbort() {
+    ending_.store(true, std::memory_order_release);
     if (acquisitionKind_ == ACQUISITION_SEQUENCE || acquisitionKind_ == ACQUISITION_CONTINUOUS) StopPolling();
     StateSet(CAMERA_STOPPED);
     return RecordingEnd();

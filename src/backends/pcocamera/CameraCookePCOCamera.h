@@ -9,6 +9,7 @@
 // buffer's event; the host thread reads the polling counters and may stop,
 // abort or end the run at any moment. The wait gives up within a short slice
 // once a stop is requested, so none of them waits out the frame wait.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -136,6 +137,8 @@ private:
     Status ImageBufferAllocate();
     Status Begin(int programming, int kind, int frames);
     sc2_code QueueImage();
+    // On the polling thread: the run is being stopped, aborted or ended.
+    bool EndAsked() { return ending_.load(std::memory_order_acquire) || PollingStopRequested(); }
     // Cancel the queued images and stop recording; the first failure is the
     // device error and 14.
     Status RecordingEnd();
@@ -182,6 +185,9 @@ private:
     uint32_t frameWait_ = 5010;
     // 0 after a begin, -1 after a start, +1 for each image a focus poll finds.
     int64_t focusFrames_ = 0;
+    // Set by a stop before the recording ends, so the polling thread takes
+    // the failures that follow for the end they are, not for faults.
+    std::atomic<bool> ending_{false};
     const wchar_t* currentTag_ = L"";
 };
 

@@ -400,10 +400,17 @@ TEST_F(PcoCamera, StopAbortAndEndDoNotWaitForATriggerThatNeverComes) {
         ASSERT_EQ(camera_->AcquisitionStart(), STATUS_NO_ERROR);
         sim_.ClockAdvance(1000);
         ASSERT_TRUE(Eventually([&] { return sim_.CallCountNamed("PCO_AddBufferEx") > 0; }));
-        if (way == 0) {
-            EXPECT_EQ(camera_->AcquisitionStop(), STATUS_NO_ERROR);
-        } else if (way == 1) {
+        platform::SeamGuard guard;
+        if (way == 1) {
             EXPECT_EQ(camera_->AcquisitionAbort(), STATUS_NO_ERROR);
+        } else {
+            EXPECT_EQ(camera_->AcquisitionStop(), STATUS_NO_ERROR);
+        }
+        // A wait that fails now belongs to the stop (a sequence's thread runs on).
+        platform::FailCall(platform::SystemCall::VendorEventWait, 0, 1000);
+        if (way == 2) {
+            int frames = -1;
+            EXPECT_EQ(camera_->AcquisitionFramesAvailable(&frames), STATUS_NO_ERROR);
         }
         EXPECT_EQ(camera_->AcquisitionEnd(), STATUS_NO_ERROR);
         // Nothing of the wait's own end is left behind.
