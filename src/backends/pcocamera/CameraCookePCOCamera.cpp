@@ -467,6 +467,7 @@ int CameraCookePCOCamera::BufferGetDefaultCount() {
 }
 
 Status CameraCookePCOCamera::AcquisitionStart() {
+    ending_.store(false, std::memory_order_release);
     if (Status s = Library(driver_->PCO_SetRecordingState(handle_, 1))) return s;
     framesAvailable_ = 0;
     Status started = STATUS_NO_ERROR;
@@ -514,7 +515,7 @@ int CameraCookePCOCamera::ReadoutWaitFrame() {
     if (acquisitionKind_ == ACQUISITION_SEQUENCE && written >= static_cast<uint64_t>(PollingRingCount())) return -1;
     const sc2_code queued = QueueImage();
     if (queued != SC2_NOERROR) {
-        if (PollingStopRequested()) return -1;
+        if (EndAsked()) return -1;
         DeviceErrorCodeSet(queued);
         PollingStatusSet(STATUS_DEVICE_ERROR);
         return -1;
@@ -527,7 +528,7 @@ int CameraCookePCOCamera::ReadoutWaitFrame() {
         const platform::VendorWait result =
             platform::VendorEventWait(bufferEvent_, std::min(left, kWaitSliceMs));
         if (result == platform::VendorWait::Signalled) break;
-        if (PollingStopRequested()) return -1;
+        if (EndAsked()) return -1;
         if (result == platform::VendorWait::Failed || left == 0) {
             DeviceErrorCodeSet(SC2_APPLICATION_TIMEOUT);
             PollingStatusSet(STATUS_DEVICE_ERROR);
@@ -610,6 +611,8 @@ Status CameraCookePCOCamera::RecordingEnd() {
 }
 
 Status CameraCookePCOCamera::AcquisitionStop() {
+    // A sequence's thread may still wait: its frames so far stay readable.
+    ending_.store(true, std::memory_order_release);
     if (acquisitionKind_ == ACQUISITION_CONTINUOUS) StopPolling();
     StateSet(CAMERA_STOPPED);
     sc2_word recordingState = 0;
@@ -622,6 +625,7 @@ Status CameraCookePCOCamera::AcquisitionStop() {
 }
 
 Status CameraCookePCOCamera::AcquisitionAbort() {
+    ending_.store(true, std::memory_order_release);
     if (acquisitionKind_ == ACQUISITION_SEQUENCE || acquisitionKind_ == ACQUISITION_CONTINUOUS) StopPolling();
     StateSet(CAMERA_STOPPED);
     return RecordingEnd();
@@ -644,23 +648,15 @@ Status CameraCookePCOCamera::AdcOperationSet(int choice) {
     return STATUS_NO_ERROR;
 }
 
-Status CameraCookePCOCamera::DoubleImageSet(int on) {
-    if (!HasDoubleImage()) return Refuse(STATUS_INVALID_OPERATION, L"");
-    doubleImage_ = on != 0;
+Status CameraCookePCOCamera::SwitchSet(bool available, bool* flag, int on) {
+    if (!available) return Refuse(STATUS_INVALID_OPERATION, L"");
+    *flag = on != 0;
     return STATUS_NO_ERROR;
 }
 
-Status CameraCookePCOCamera::IRSensitivitySet(int on) {
-    if (!HasIRSensitivity()) return Refuse(STATUS_INVALID_OPERATION, L"");
-    irSensitivity_ = on != 0;
-    return STATUS_NO_ERROR;
-}
-
-Status CameraCookePCOCamera::OffsetSet(int on) {
-    if (!HasOffsetRegulation()) return Refuse(STATUS_INVALID_OPERATION, L"");
-    offset_ = on != 0;
-    return STATUS_NO_ERROR;
-}
+Status CameraCookePCOCamera::DoubleImageSet(int on) { return SwitchSet(HasDoubleImage(), &doubleImage_, on); }
+Status CameraCookePCOCamera::IRSensitivitySet(int on) { return SwitchSet(HasIRSensitivity(), &irSensitivity_, on); }
+Status CameraCookePCOCamera::OffsetSet(int on) { return SwitchSet(HasOffsetRegulation(), &offset_, on); }
 
 Status CameraCookePCOCamera::NoiseFilterSet(int choice) {
     if ((description_.dwGeneralCaps & SC2_CAPS_NOISE_FILTER) == 0) return Refuse(STATUS_INVALID_OPERATION, L"");

@@ -9,6 +9,7 @@
 // buffer's event; the host thread reads the polling counters and may stop,
 // abort or end the run at any moment. The wait gives up within a short slice
 // once a stop is requested, so none of them waits out the frame wait.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -136,6 +137,8 @@ private:
     Status ImageBufferAllocate();
     Status Begin(int programming, int kind, int frames);
     sc2_code QueueImage();
+    // On the polling thread: the run is being stopped, aborted or ended.
+    bool EndAsked() { return ending_.load(std::memory_order_acquire) || PollingStopRequested(); }
     // Cancel the queued images and stop recording; the first failure is the
     // device error and 14.
     Status RecordingEnd();
@@ -146,6 +149,9 @@ private:
     Status TagGet(int row, const wchar_t* input, wchar_t* value, size_t capacity);
     Status TagSet(int row, const wchar_t* text);
     Status Choice(int index, int count, const wchar_t* const* names, wchar_t* value, size_t capacity);
+    // A switch of a feature the camera may lack: 13 without it.
+    Status SwitchSet(bool available, bool* flag, int on);
+    Status SwitchGet(bool available, bool flag, int* value);
     Status DoubleImageGet(int* value);
     Status IRSensitivityGet(int* value);
     Status OffsetGet(int* value);
@@ -179,6 +185,9 @@ private:
     uint32_t frameWait_ = 5010;
     // 0 after a begin, -1 after a start, +1 for each image a focus poll finds.
     int64_t focusFrames_ = 0;
+    // Set by a stop before the recording ends, so the polling thread takes
+    // the failures that follow for the end they are, not for faults.
+    std::atomic<bool> ending_{false};
     const wchar_t* currentTag_ = L"";
 };
 

@@ -70,23 +70,17 @@ Status CameraCookePCOCamera::TagSet(int row, const wchar_t* text) {
     return Refuse(STATUS_INVALID_PARAMETER, L"");
 }
 
-Status CameraCookePCOCamera::DoubleImageGet(int* value) {
-    if (!HasDoubleImage()) return Refuse(STATUS_INVALID_OPERATION, L"");
-    *value = doubleImage_ ? 1 : 0;
+Status CameraCookePCOCamera::SwitchGet(bool available, bool flag, int* value) {
+    if (!available) return Refuse(STATUS_INVALID_OPERATION, L"");
+    *value = flag ? 1 : 0;
     return STATUS_NO_ERROR;
 }
 
+Status CameraCookePCOCamera::DoubleImageGet(int* value) { return SwitchGet(HasDoubleImage(), doubleImage_, value); }
 Status CameraCookePCOCamera::IRSensitivityGet(int* value) {
-    if (!HasIRSensitivity()) return Refuse(STATUS_INVALID_OPERATION, L"");
-    *value = irSensitivity_ ? 1 : 0;
-    return STATUS_NO_ERROR;
+    return SwitchGet(HasIRSensitivity(), irSensitivity_, value);
 }
-
-Status CameraCookePCOCamera::OffsetGet(int* value) {
-    if (!HasOffsetRegulation()) return Refuse(STATUS_INVALID_OPERATION, L"");
-    *value = offset_ ? 1 : 0;
-    return STATUS_NO_ERROR;
-}
+Status CameraCookePCOCamera::OffsetGet(int* value) { return SwitchGet(HasOffsetRegulation(), offset_, value); }
 
 Status CameraCookePCOCamera::ExposureDelayGet(const wchar_t*, wchar_t* value, size_t capacity) {
     return TagValue::PutReal(value, capacity, exposureDelay_);

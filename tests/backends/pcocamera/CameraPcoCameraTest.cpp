@@ -16,13 +16,16 @@
 #include "CaptureListener.h"
 #include "PcoCameraFixture.h"
 #include "backends/pcocamera/DriverCookePCOCameraDebug.h"
+#include "backends/pcocamera/PcoErrorText.h"
 #include "backends/pcocamera/TraceCallsCookePCOCamera.h"
 #include "backends/pcocamera/CameraCookePCOCamera.h"
 #include "backends/pcocamera/DriverCookePCOCamera.h"
+#include "core/GuardedBuffer.h"
 #include "core/ModuleResources.h"
 #include "platform/DialogWindow.h"
 #include "platform/Seams.h"
 #include "platform/Text.h"
+#include "session/Session.h"
 
 namespace zyra::test {
 namespace {
@@ -397,10 +400,17 @@ TEST_F(PcoCamera, StopAbortAndEndDoNotWaitForATriggerThatNeverComes) {
         ASSERT_EQ(camera_->AcquisitionStart(), STATUS_NO_ERROR);
         sim_.ClockAdvance(1000);
         ASSERT_TRUE(Eventually([&] { return sim_.CallCountNamed("PCO_AddBufferEx") > 0; }));
-        if (way == 0) {
-            EXPECT_EQ(camera_->AcquisitionStop(), STATUS_NO_ERROR);
-        } else if (way == 1) {
+        platform::SeamGuard guard;
+        if (way == 1) {
             EXPECT_EQ(camera_->AcquisitionAbort(), STATUS_NO_ERROR);
+        } else {
+            EXPECT_EQ(camera_->AcquisitionStop(), STATUS_NO_ERROR);
+        }
+        // A wait that fails now belongs to the stop (a sequence's thread runs on).
+        platform::FailCall(platform::SystemCall::VendorEventWait, 0, 1000);
+        if (way == 2) {
+            int frames = -1;
+            EXPECT_EQ(camera_->AcquisitionFramesAvailable(&frames), STATUS_NO_ERROR);
         }
         EXPECT_EQ(camera_->AcquisitionEnd(), STATUS_NO_ERROR);
         // Nothing of the wait's own end is left behind.
@@ -587,6 +597,132 @@ TEST_F(PcoCameraDialog, FeaturesTheCameraLacksAreDisabled) {
     ASSERT_EQ(Answer("expect 4 disabled\nexpect 11 disabled\nselect 8 2\nset 6 \"x\"\nclick 1\n"), 0);
     EXPECT_EQ(camera_->NoiseFilterIndex(), 0);
     EXPECT_DOUBLE_EQ(camera_->ExposureDelay(), 0.0);
+}
+
+}  // namespace
+}  // namespace zyra::test
+
+// ---------------------------------------------------------------- the settings document
+
+namespace zyra::test {
+namespace {
+
+using PcoCameraDocument = PcoCameraFixture;
+
+std::wstring DocumentOf(Camera& camera) {
+    wchar_t* document = nullptr;
+    if (camera.SettingsGet(&document) != STATUS_NO_ERROR || document == nullptr) return L"";
+    std::wstring text(document);
+    GuardedBuffer::Release(document);
+    return text;
+}
+
+TEST_F(PcoCameraDocument, EveryAttributeRoundTripsThroughTheSession) {
+    const int32_t models[] = {1};
+    ASSERT_EQ(sim_.CamerasSet(1, models), 0);
+    Session session(nullptr, nullptr);
+    Camera* camera = nullptr;
+    ASSERT_EQ(session.CameraOpenFromString(L"CookePCOCamera,0", &camera), STATUS_NO_ERROR);
+    const std::pair<const wchar_t*, const wchar_t*> tags[] = {
+        {L"CookePCOCameraADCOperation", L"1"}, {L"CookePCOCameraDoubleImage", L"1"},
+        {L"CookePCOCameraExposureDelay", L"0.003"}, {L"CookePCOCameraIRSensitivity", L"1"},
+        {L"CookePCOCameraNoiseFilter", L"2"}, {L"CookePCOCameraOffset", L"1"},
+        {L"CookePCOCameraPixelRate", L"3"}, {L"CookePCOCameraSensorFormat", L"1"},
+    };
+    for (const auto& [tag, value] : tags) ASSERT_EQ(camera->SettingSet(tag, value), STATUS_NO_ERROR) << tag;
+    ASSERT_EQ(camera->ExposureTimeSet(0.02), STATUS_NO_ERROR);
+    ASSERT_EQ(camera->GainSet(2), STATUS_NO_ERROR);
+    ASSERT_EQ(camera->TemperatureSetSetpoint(-25), STATUS_NO_ERROR);
+    ASSERT_EQ(camera->TriggerSet(4), STATUS_NO_ERROR);
+    const std::wstring written = DocumentOf(*camera);
+    EXPECT_NE(written.find(L"<CookePCOCamera>\n<Camera CameraID=\"0\"></Camera>\n<Acquisition ADCOperation=\"1\" "
+                           L"DoubleImage=\"1\" Exposure=\"0.020000\" ExposureDelay=\"0.003000\" Gain=\"2\" "
+                           L"IRSensitivity=\"1\" NoiseFilter=\"2\" Offset=\"1\" PixelRate=\"3\" SensorFormat=\"1\" "
+                           L"Temperature=\"-25.00\" TriggerMode=\"4\">\n</Acquisition>\n</CookePCOCamera>\n"),
+              std::wstring::npos)
+        << std::string(written.begin(), written.end());
+    camera->CameraClose();
+    Camera* restored = nullptr;
+    ASSERT_EQ(session.CameraOpenFromDocument(written.c_str(), &restored), STATUS_NO_ERROR);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(DocumentOf(*restored), written);
+    restored->CameraClose();
+}
+
+}  // namespace
+}  // namespace zyra::test
+
+// ---------------------------------------------------------------- injected failures
+
+namespace zyra::test {
+namespace {
+
+constexpr sc2_code kInjectable[] = {
+#define ZYRA_SC2_INJECTABLE(name, code) name,
+    ZYRA_SC2_CODES(ZYRA_SC2_INJECTABLE)
+#undef ZYRA_SC2_INJECTABLE
+};
+
+// Each failing step of the open closes the camera again and reports its code.
+TEST_F(PcoCamera, EveryFailingStepOfTheOpenClosesTheCamera) {
+    const char* steps[] = {"PCO_OpenCamera",        "PCO_GetGeneral",         "PCO_GetCameraType",
+                           "PCO_GetSensorStruct",   "PCO_GetCameraDescription", "PCO_GetTimingStruct",
+                           "PCO_GetRecordingStruct", "PCO_SetRecordingState",  "PCO_SetBitAlignment"};
+    driver_ = std::make_unique<DriverCookePCOCamera>(&resources_);
+    ASSERT_TRUE(driver_->Open());
+    for (const char* step : steps) {
+        camera_.reset();
+        const size_t opened = sim_.CallCountNamed("PCO_OpenCamera");
+        const size_t closed = sim_.CallCountNamed("PCO_CloseCamera");
+        sim_.FailNext(step, SC2_ERROR_FIRMWARE_TIMEOUT, 1);
+        ASSERT_EQ(Open(), STATUS_DEVICE_ERROR) << step;
+        EXPECT_EQ(camera_->State(), CAMERA_CLOSED) << step;
+        EXPECT_EQ(ErrorText(), "Firmware error 80031001 at device 'SC2 Main uP': Timeout in telegram.") << step;
+        // Every camera that opened is closed again.
+        const size_t failedOpens = std::string(step) == "PCO_OpenCamera" ? 1 : 0;
+        EXPECT_EQ(sim_.CallCountNamed("PCO_OpenCamera") - opened - failedOpens,
+                  sim_.CallCountNamed("PCO_CloseCamera") - closed)
+            << step;
+    }
+}
+
+// Any code of the library, on the host thread (at a begin, a start, a focus
+// poll) or on the polling thread, ends in 14 with the code's text.
+TEST_F(PcoCamera, EveryCodeOnEitherThreadEndsInItsStatusAndText) {
+    ASSERT_EQ(Open(), STATUS_NO_ERROR);
+    Small();
+    for (sc2_code code : kInjectable) {
+        if (code == SC2_NOERROR) continue;
+        SCOPED_TRACE(::testing::Message() << std::hex << code);
+        char expected[260];
+        PcoErrorTextCompose(code, expected, sizeof expected);
+        sim_.FailNext("PCO_ArmCamera", code, 1);
+        EXPECT_EQ(camera_->AcquisitionBeginSequence(2), STATUS_DEVICE_ERROR);
+        EXPECT_EQ(ErrorText(), expected);
+        EXPECT_EQ(camera_->State(), CAMERA_OPEN);
+        ASSERT_EQ(camera_->AcquisitionBeginFocus(), STATUS_NO_ERROR);
+        sim_.FailNext("PCO_SetRecordingState", code, 1);
+        EXPECT_EQ(camera_->AcquisitionStart(), STATUS_DEVICE_ERROR);
+        EXPECT_EQ(ErrorText(), expected);
+        ASSERT_EQ(camera_->AcquisitionStart(), STATUS_NO_ERROR);
+        sim_.FailNext("PCO_GetBufferStatus", code, 1);
+        int frames = 0;
+        EXPECT_EQ(camera_->AcquisitionFramesAvailable(&frames), STATUS_DEVICE_ERROR);
+        EXPECT_EQ(ErrorText(), expected);
+        ASSERT_EQ(camera_->AcquisitionAbort(), STATUS_NO_ERROR);
+        ASSERT_EQ(camera_->AcquisitionEnd(), STATUS_NO_ERROR);
+        // The polling thread: the second queueing fails.
+        ASSERT_EQ(camera_->AcquisitionBeginContinuous(), STATUS_NO_ERROR);
+        ASSERT_EQ(camera_->AcquisitionStart(), STATUS_NO_ERROR);
+        sim_.FailNext("PCO_AddBufferEx", code, 1);
+        ASSERT_TRUE(Pump([&] { return camera_->AcquisitionFramesAvailable(&frames) != STATUS_NO_ERROR; }));
+        EXPECT_EQ(camera_->AcquisitionFramesAvailable(&frames), STATUS_DEVICE_ERROR);
+        EXPECT_EQ(ErrorText(), expected);
+        // A stop whose recording query fails still stops, and succeeds.
+        sim_.FailNext("PCO_GetRecordingState", code, 1);
+        EXPECT_EQ(camera_->AcquisitionStop(), STATUS_NO_ERROR);
+        ASSERT_EQ(camera_->AcquisitionEnd(), STATUS_NO_ERROR);
+    }
 }
 
 }  // namespace
