@@ -187,6 +187,8 @@ void Driver::TraceSend(const void* record, uint32_t size) {
     tracePipe_.Write(record, size);
 }
 
+void Driver::TraceWait() { tracePipe_.WaitTaken(); }
+
 void Driver::TraceDisconnect() { tracePipe_.Close(); }
 
 bool Driver::TraceConnected() const { return tracePipe_.Connected(); }

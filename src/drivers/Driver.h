@@ -123,6 +123,9 @@ protected:
     // Sends one record; nothing when not connected or larger than the maximum
     // record size, and a failed send is dropped. Safe from any thread.
     void TraceSend(const void* record, uint32_t size);
+    // Waits until the capture tool has taken every record sent (see
+    // TracePipe); a listener that does not is dropped as a send drops it.
+    void TraceWait();
     void TraceDisconnect();
     bool TraceConnected() const;
     // The library record for the library path.

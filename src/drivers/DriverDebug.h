@@ -54,9 +54,12 @@ protected:
 
     static consteval uint32_t CallNumber(std::string_view entryPoint) { return TraceCallNumber(Calls, entryPoint); }
 
-    // Reads the time, runs invoke (the plain operation), sends the record of
-    // fields (the parameters in declaration order, outputs read now) and
-    // answers invoke's result unchanged. Safe on vendor callback threads.
+    // Waits until the capture tool has taken the records sent before, reads
+    // the time, runs invoke (the plain operation), sends the record of fields
+    // (the parameters in declaration order, outputs read now) and answers
+    // invoke's result unchanged. A call so never overtakes a record the tool
+    // has not taken, while the tool takes the last one alongside the module's
+    // own work up to the next call. Safe on vendor callback threads.
     template <uint32_t Call, class Invoke, class... Fields>
     std::invoke_result_t<Invoke&> Traced(Invoke&& invoke, const Fields&... fields) {
         using Record = TraceRecord<std::decay_t<const Fields>...>;
@@ -68,6 +71,7 @@ protected:
             static_assert(TraceCallSizeMatches(Calls, Call, Record::kSize),
                           "the record's layout differs from the size in the family's table");
             static_assert(Record::kSizeMaximum <= Driver::kTraceRecordMaximum, "a record fits one message");
+            this->TraceWait();
             const uint64_t time = TraceTimeNow();
             if constexpr (std::is_void_v<Result>) {
                 invoke();

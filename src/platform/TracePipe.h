@@ -5,8 +5,11 @@
 // On POSIX the pipe is a Unix-domain socket of type SOCK_SEQPACKET called
 // <name>, in $XDG_RUNTIME_DIR or else in /tmp/zyra-<uid>, a folder used only
 // while it is the user's own with mode 0700. A listener is used only when it
-// runs as the same user. A write waits with a time limit, so a listener that
-// stops reading delays the writer once and is then dropped.
+// runs as the same user. The listener answers each message it takes with a
+// one-byte message of its own; a writer waits, in a blocking read, for the
+// answers to what it wrote before it writes again or runs what must follow
+// them (WaitTaken). The wait has a time limit, so a listener that stops
+// reading delays the writer once and is then dropped.
 //
 // On Windows it is the system's named pipe, opened for identification only
 // (the listener cannot act as the writer) and used only when the listener's
@@ -34,11 +37,15 @@ public:
     // Opens an existing pipe for writing. False (last system error set) when
     // nothing listens there or the listener runs as another user.
     bool Open(const char* name);
-    // Writes one message, then waits until the listener has taken it, at most
-    // the wait limit. A listener that has gone away or does not take it in
-    // time drops the connection: that write and every later one fail, without
-    // a signal. A message the pipe cannot carry fails alone.
+    // Waits until the listener has taken every earlier message, then writes
+    // this one; on Windows the write itself waits until it is taken. At most
+    // the wait limit each. A listener that has gone away or does not take a
+    // message in time drops the connection: that write and every later one
+    // fail, without a signal. A message the pipe cannot carry fails alone.
     bool Write(const void* data, size_t bytes);
+    // Waits until the listener has taken every message written, at most the
+    // wait limit; true at once when there is none. Dropped as Write is.
+    bool WaitTaken();
     void Close();
     // Open and not dropped.
     bool Connected() const;

@@ -446,7 +446,9 @@ TEST(RingStore, KeepsARingForTheNextRunThatFits) {
         platform::FailCall(platform::SystemCall::MemoryAlloc, 12, 1);
         EXPECT_EQ(store.Take(64), nullptr);
     }
-    EXPECT_NE(store.Take(64), nullptr) << "a refused take holds nothing out";
+    unsigned char* ring = store.Take(64);
+    EXPECT_NE(ring, nullptr) << "a refused take holds nothing out";
+    store.Give(ring);
 }
 
 // A transient ring no frame buffer can hold is refused before the system is

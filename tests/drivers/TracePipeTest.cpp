@@ -178,6 +178,32 @@ TEST_F(TracePipeTest, WritesAfterTheReaderHasGoneFailWithoutASignal) {
     EXPECT_FALSE(pipe.Write("closed", 6));
 }
 
+// A writer goes on only once the listener has taken what it wrote: before
+// its next write, and when it asks. On POSIX the write itself returns at
+// once and the wait is for the listener's answer.
+TEST_F(TracePipeTest, AWriterGoesOnOnlyOnceTheListenerHasTakenItsMessages) {
+    TraceListener listener;
+    ASSERT_TRUE(listener.Listen(Name().c_str()));
+    TracePipe pipe;
+    ASSERT_TRUE(pipe.Open(Name().c_str()));
+    EXPECT_TRUE(pipe.WaitTaken()) << "nothing written yet";
+    EXPECT_EQ(Passed(pipe, listener, "first"), "first");
+    EXPECT_TRUE(pipe.WaitTaken());
+    EXPECT_EQ(Passed(pipe, listener, "second"), "second");
+    EXPECT_EQ(Passed(pipe, listener, "third"), "third") << "the answer to the second was read on the way";
+    EXPECT_TRUE(pipe.WaitTaken());
+    EXPECT_TRUE(pipe.Connected());
+#if !defined(_WIN32)
+    TracePipeWaitLimitSet(100);
+    TracePipe untaken;
+    ASSERT_TRUE(untaken.Open(Name().c_str()));
+    EXPECT_TRUE(untaken.Write("untaken", 7));
+    EXPECT_FALSE(untaken.WaitTaken()) << "nobody took it within the wait limit";
+    EXPECT_FALSE(untaken.Connected());
+    EXPECT_FALSE(untaken.Write("dropped", 7));
+#endif
+}
+
 #if defined(_WIN32)
 TEST_F(TracePipeTest, NamesOutsideTheLocalPipeNamespaceAreRefused) {
     const std::string longest = "\\\\.\\pipe\\" + std::string(250, 'x');

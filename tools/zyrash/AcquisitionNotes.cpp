@@ -28,7 +28,7 @@ std::string AcquisitionNotes::NoteText(double elapsed, const std::string& settin
 bool AcquisitionNotes::Succeeded(const Operation& operation, const std::vector<Argument>& arguments) const {
     const auto& parameters = operation.form.Parameters();
     if (parameters.empty() || arguments.size() != parameters.size() ||
-        parameters.back().kind != xop::ParameterKind::VarName || NameKey(parameters.back().name) != "status")
+        parameters.back().kind != xop::ParameterKind::VarName || !SameName(parameters.back().name, "status"))
         return false;
     const std::string& status = arguments.back().text;
     return host_.Vars().KindOf(status) == Variables::Kind::Number && host_.Vars().Number(status) == 0;
@@ -54,12 +54,12 @@ std::string AcquisitionNotes::SettingsOf(double camera) {
 void AcquisitionNotes::Before(const Operation& operation, const std::vector<Argument>& arguments) {
     beginning_.clear();
     if (!arguments.empty() && arguments[0].kind == Argument::Kind::Number &&
-        StartsWith(NameKey(operation.form.Name()), "zyraacquisitionbegin"))
+        StartsWith(operation.key, "zyraacquisitionbegin"))
         beginning_ = SettingsOf(arguments[0].number);
 }
 
 void AcquisitionNotes::Observe(const Operation& operation, const std::vector<Argument>& arguments) {
-    const std::string name = NameKey(operation.form.Name());
+    const std::string& name = operation.key;
     if (arguments.empty() || arguments[0].kind != Argument::Kind::Number) return;
     const double camera = arguments[0].number;
     if (name == "zyraacquisitionend" || name == "zyracameraclose") {

@@ -126,7 +126,7 @@ int32_t Host::RegisterOperation(const char* templateText, xop::HostCount blockSi
         *problem = "no template";
         return xop::kErrorBadTemplate;
     }
-    Operation operation{OperationTemplate{}, handler};
+    Operation operation{OperationTemplate{}, handler, {}};
     std::string fault;
     if (!operation.form.Parse(templateText, xop::kNativeLayout, &fault)) {
         *problem = "\"" + std::string(templateText) + "\": " + fault;
@@ -148,6 +148,7 @@ int32_t Host::RegisterOperation(const char* templateText, xop::HostCount blockSi
         *problem = name + " is registered already";
         return xop::kErrorDuplicateOperation;
     }
+    operation.key = key;
     operationIndex_.emplace(std::move(key), operations_.size());
     operations_.push_back(std::move(operation));
     return xop::kErrorNone;

@@ -26,6 +26,7 @@ namespace zyra::zyrash {
 struct Operation {
     OperationTemplate form;
     xop::OperationHandler handler;
+    std::string key;  // the name's key (Names.h), made once at registration
 };
 
 class Host {

@@ -9,4 +9,13 @@ std::string NameKey(std::string_view name) {
     return key;
 }
 
+bool SameName(std::string_view name, std::string_view key) {
+    if (name.size() != key.size()) return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] - 'A' + 'a') : name[i];
+        if (c != key[i]) return false;
+    }
+    return true;
+}
+
 }  // namespace zyra::zyrash

@@ -8,5 +8,7 @@ namespace zyra::zyrash {
 
 // The key under which a name is filed.
 std::string NameKey(std::string_view name);
+// Whether name files under key (a key already), without making its key.
+bool SameName(std::string_view name, std::string_view key);
 
 }  // namespace zyra::zyrash

@@ -19,7 +19,7 @@ constexpr WaveCommands::Form kForms[] = {
 
 const WaveCommands::Form* WaveCommands::Find(std::string_view key) {
     for (const Form& form : kForms)
-        if (NameKey(form.name) == key) return &form;
+        if (SameName(form.name, key)) return &form;
     return nullptr;
 }
 

@@ -136,6 +136,10 @@ TraceListener::Result TraceListener::Receive(void* buffer, size_t capacity, size
             if (states[i].revents == 0) continue;
             ssize_t received = recv(impl_->writers[i], buffer, capacity, MSG_TRUNC | MSG_DONTWAIT);
             if (received > 0) {
+                // The writer waits for this answer before it goes on. It has
+                // at most this one message unanswered, so the answer fits.
+                const char taken = 1;
+                (void)send(impl_->writers[i], &taken, sizeof taken, MSG_DONTWAIT | MSG_NOSIGNAL);
                 impl_->next = (i + 1) % count;
                 *bytes = static_cast<size_t>(received);
                 return Result::Message;

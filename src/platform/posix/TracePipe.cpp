@@ -1,9 +1,7 @@
 #include "platform/TracePipe.h"
 
-#include <linux/sockios.h>
 #include <poll.h>
 #include <sched.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <sys/un.h>
@@ -15,7 +13,6 @@
 #include <chrono>
 #include <mutex>
 #include <new>
-#include <thread>
 
 #include "platform/SystemError.h"
 #include "platform/posix/TraceSocket.h"
@@ -26,6 +23,7 @@ struct TracePipe::Impl {
     std::mutex mutex;
     int descriptor = -1;  // -1 once dropped
     uint32_t waitLimit = TracePipe::kWaitDefault;
+    uint64_t untaken = 0;  // messages written that the listener has not answered
 };
 
 namespace {
@@ -34,11 +32,7 @@ using Clock = std::chrono::steady_clock;
 
 std::atomic<uint32_t> g_waitLimit{TracePipe::kWaitDefault};
 
-// A prompt listener takes a record within microseconds: yield first, then
-// sleep in growing steps so a slow one does not cost a spinning core.
 constexpr unsigned kYieldRounds = 32;
-constexpr auto kSleepFirst = std::chrono::microseconds(20);
-constexpr auto kSleepLongest = std::chrono::milliseconds(1);
 
 bool PeerIsUser(int descriptor) {
     ucred credentials{};
@@ -58,35 +52,49 @@ bool SendTimeoutSet(int descriptor, uint32_t milliseconds) {
     return setsockopt(descriptor, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout) == 0;
 }
 
-// Waits until the listener has taken everything written: the bytes still
-// charged to this end are those it has not read yet.
-bool Drained(int descriptor, Clock::time_point deadline) {
-    auto sleep = kSleepFirst;
-    for (unsigned round = 0;; ++round) {
-        int pending = 0;
-        if (ioctl(descriptor, SIOCOUTQ, &pending) != 0) return false;
-        if (pending == 0) return true;
-        pollfd state{descriptor, 0, 0};
-        if (poll(&state, 1, 0) > 0 && (state.revents & (POLLHUP | POLLERR)) != 0) {
-            errno = EPIPE;
-            return false;
+// Reads the listener's answers until every message written has one. A prompt
+// listener answers within microseconds: a few rounds give it the processor
+// first, then the thread sleeps in poll until an answer comes, the listener
+// goes away or the deadline passes. Sleeping at once cost a wake-up per call,
+// tens of microseconds on a loaded machine (bench/trace).
+bool Taken(TracePipe::Impl& impl, Clock::time_point deadline) {
+    for (unsigned round = 0; impl.untaken > 0 && round < kYieldRounds; ++round) {
+        char answer[64];
+        const ssize_t got = recv(impl.descriptor, answer, sizeof answer, MSG_DONTWAIT);
+        if (got > 0) {
+            --impl.untaken;  // one message, one answer
+        } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
+            break;  // the wait below tells why
+        } else {
+            sched_yield();
         }
-        if (Clock::now() >= deadline) {
+    }
+    while (impl.untaken > 0) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        pollfd state{impl.descriptor, POLLIN, 0};
+        const int ready = poll(&state, 1, static_cast<int>(std::max<decltype(left)>(left, 0)));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0) return false;
+        if (ready == 0) {
             errno = ETIMEDOUT;
             return false;
         }
-        if (round < kYieldRounds) {
-            sched_yield();
-        } else {
-            std::this_thread::sleep_for(sleep);
-            sleep = std::min<std::chrono::microseconds>(sleep * 2, kSleepLongest);
+        char answers[64];
+        const ssize_t got = recv(impl.descriptor, answers, sizeof answers, MSG_DONTWAIT);
+        if (got > 0) {
+            --impl.untaken;  // one message, one answer
+        } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
+            if (got == 0) errno = EPIPE;
+            return false;
         }
     }
+    return true;
 }
 
 void Drop(TracePipe::Impl& impl) {
     if (impl.descriptor >= 0) close(impl.descriptor);
     impl.descriptor = -1;
+    impl.untaken = 0;
 }
 
 }  // namespace
@@ -136,7 +144,12 @@ bool TracePipe::Write(const void* data, size_t bytes) {
         LastErrorSet(EPIPE);
         return false;
     }
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(impl_->waitLimit);
+    if (!Taken(*impl_, Clock::now() + std::chrono::milliseconds(impl_->waitLimit))) {
+        int error = errno != 0 ? errno : EPIPE;
+        Drop(*impl_);
+        LastErrorSet(static_cast<uint32_t>(error));
+        return false;
+    }
     ssize_t sent;
     do {
         sent = send(impl_->descriptor, data, bytes, MSG_NOSIGNAL);
@@ -145,7 +158,21 @@ bool TracePipe::Write(const void* data, size_t bytes) {
         LastErrorSet(EMSGSIZE);
         return false;
     }
-    if (sent != static_cast<ssize_t>(bytes) || !Drained(impl_->descriptor, deadline)) {
+    if (sent != static_cast<ssize_t>(bytes)) {
+        int error = errno != 0 ? errno : EPIPE;
+        Drop(*impl_);
+        LastErrorSet(static_cast<uint32_t>(error));
+        return false;
+    }
+    ++impl_->untaken;
+    return true;
+}
+
+bool TracePipe::WaitTaken() {
+    if (impl_ == nullptr) return true;
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    if (impl_->descriptor < 0 || impl_->untaken == 0) return true;
+    if (!Taken(*impl_, Clock::now() + std::chrono::milliseconds(impl_->waitLimit))) {
         int error = errno != 0 ? errno : EPIPE;
         Drop(*impl_);
         LastErrorSet(static_cast<uint32_t>(error));

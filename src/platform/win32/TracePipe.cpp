@@ -132,6 +132,9 @@ void TracePipe::Close() {
     impl_ = nullptr;
 }
 
+// A write returns once its message is taken: nothing is left to wait for.
+bool TracePipe::WaitTaken() { return true; }
+
 bool TracePipe::Connected() const {
     if (impl_ == nullptr) return false;
     std::lock_guard<std::mutex> lock(impl_->mutex);
