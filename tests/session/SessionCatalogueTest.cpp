@@ -104,7 +104,7 @@ TEST_F(SessionCatalogue, OnlyTheDemonstrationCameraWithoutVendorLibraries) {
         EXPECT_EQ(session_->Catalogue(position).available, position == kCamcorder ? 1 : 0) << position;
     }
     expected += kDemoBlock;
-    EXPECT_EQ(WithoutLoaderReasons(Report(*session_)), expected);
+    EXPECT_EQ(Report(*session_), expected);
     EXPECT_EQ(session_->Catalogue(kMorvane).available, 1);
     EXPECT_TRUE(boxes_.empty());
     // A probe leaves no wrapper behind.

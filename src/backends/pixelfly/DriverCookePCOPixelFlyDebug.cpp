@@ -14,6 +14,7 @@ pixelfly_i32 DriverCookePCOPixelFlyDebug::GETBOARDPAR(pixelfly_handle handle, un
     constexpr uint32_t kCall = CallNumber("GETBOARDPAR");
     // The block's bytes that fit one record after the fixed part.
     constexpr size_t kBlockMaximum = 1024;
+    TraceWait();
     const uint64_t time = TraceTimeNow();
     const pixelfly_i32 result = DriverCookePCOPixelFly::GETBOARDPAR(handle, block, length);
     using Fixed = TraceRecord<pixelfly_handle, pixelfly_i32, TraceReservedBytes<4>>;

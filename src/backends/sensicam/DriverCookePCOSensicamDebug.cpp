@@ -14,6 +14,7 @@ sensicam_i32 DriverCookePCOSensicamDebug::SET_COC(sensicam_i32 mode, sensicam_i3
                                                   sensicam_i32 binY, const char* table) {
     constexpr uint32_t kCall = CallNumber("SET_COC");
     const size_t length = table != nullptr ? std::strlen(table) : 0;
+    TraceWait();
     const uint64_t time = TraceTimeNow();
     const sensicam_i32 result = length > SENSICAM_TABLE_LIMIT
                                     ? sensicam_i32{SENSICAM_BUFFER_ERROR}
