@@ -7,14 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "TestSystem.h"
+#include "FamilySandbox.h"
 #include "platform/DynamicLibrary.h"
-#include "platform/Registry.h"
 
 namespace zyra::test {
 
@@ -23,35 +20,12 @@ protected:
     // The registry names libraryPath's folder under the driver key's value.
     void SandboxSetUp(const char* value, const std::string& libraryPath) {
         value_ = value;
-        dir_ = TemporaryFolderMake("zyra-vendor-");
-        registry_.emplace(dir_);
-        platform::RegistryStoreSet(nullptr);
-        runtime_.emplace("XDG_RUNTIME_DIR", dir_);
-        std::filesystem::create_directory(dir_ / "Documents");
-        std::filesystem::create_directory(dir_ / "appdata");
-        folders_.emplace(dir_ / "appdata", dir_ / "Documents");
+        sandbox_.Begin("zyra-vendor-");
+        dir_ = sandbox_.Folder();
         RegistryWrite(std::filesystem::path(libraryPath).parent_path().string());
     }
-    void SandboxTearDown() {
-        platform::RegistryStoreSet(nullptr);
-        folders_.reset();
-        runtime_.reset();
-        registry_.reset();
-        std::filesystem::remove_all(dir_);
-    }
-    void RegistryWrite(const std::string& folder) {
-        std::string escaped;
-        for (char c : folder) {
-            if (c == '\\' || c == '"') escaped += '\\';
-            escaped += c;
-        }
-        std::ostringstream out;
-        // The maker key with its product key: a path migration has nothing to copy.
-        out << "[HKEY_LOCAL_MACHINE\\Software\\Morvane]\n\n[HKEY_LOCAL_MACHINE\\Software\\Morvane\\ZYRA]\n\n"
-            << "[HKEY_LOCAL_MACHINE\\Software\\Morvane\\ZYRA\\Driver]\n"
-            << "\"" << value_ << "\"=\"" << escaped << "\"\n\n";
-        registry_->Store(out.str());
-    }
+    void SandboxTearDown() { sandbox_.End(); }
+    void RegistryWrite(const std::string& folder) { sandbox_.DriverKeyWrite(value_.c_str(), folder); }
 
     // A control function of the library by its full name; the test fails without it.
     template <class F>
@@ -76,9 +50,7 @@ protected:
 
 private:
     std::string value_;
-    std::optional<RegistrySandbox> registry_;
-    std::optional<UserFoldersSandbox> folders_;
-    std::optional<EnvironmentSet> runtime_;
+    FamilySandbox sandbox_;
 };
 
 }  // namespace zyra::test
