@@ -369,3 +369,51 @@ TEST_F(AcquisitionDVCTest, AnyOneFailingCallEndsInAStatusNeverACrash) {
 
 }  // namespace
 }  // namespace zyra::test
+
+namespace zyra::test {
+namespace {
+
+// The frame's number whatever its orientation: the library's corner (0, 0)
+// holds n, the other three corners 7n plus something, so n is the least.
+int AnyOrientationNumber(const uint16_t* frame, int x, int y) {
+    const size_t w = static_cast<size_t>(x), h = static_cast<size_t>(y);
+    return std::min({frame[0], frame[w - 1], frame[(h - 1) * w], frame[h * w - 1]});
+}
+
+TEST_F(AcquisitionDVCTest, EveryKindOfRunInEveryOrientationDeliversItsFramesInOrder) {
+    Camera* camera = Ready();
+    ASSERT_NE(camera, nullptr);
+    std::vector<int> widths;
+    for (int mirror = 0; mirror < 2; ++mirror) {
+        for (int rotation = 0; rotation < 4; ++rotation) {
+            ASSERT_EQ(camera->RotateReset(), STATUS_NO_ERROR);
+            if (mirror == 1) {
+                ASSERT_EQ(camera->RotateMirrorY(), STATUS_NO_ERROR);
+            }
+            ASSERT_EQ(camera->RotateSet(rotation), STATUS_NO_ERROR);
+            for (int kind : {ACQUISITION_SEQUENCE, ACQUISITION_CONTINUOUS, ACQUISITION_FOCUS}) {
+                SCOPED_TRACE(::testing::Message() << "mirror " << mirror << " rotation " << rotation << " kind " << kind);
+                ASSERT_EQ(Begin(*camera, kind, 4), STATUS_NO_ERROR);
+                int bytes = 0, x = 0, y = 0;
+                ASSERT_EQ(camera->AcquisitionGetSize(0, &bytes, &x, &y), STATUS_NO_ERROR);
+                // A transposed frame is 16 wide; the mirror keeps it 32.
+                EXPECT_TRUE(x == 32 || x == 16);
+                EXPECT_EQ(x * y, 32 * 16);
+                widths.push_back(x);
+                ASSERT_EQ(camera->AcquisitionStart(), STATUS_NO_ERROR);
+                EXPECT_EQ(sim_.FramesDeliver(1, 4), 4);
+                int available = 0;
+                ASSERT_EQ(camera->AcquisitionFramesAvailable(&available), STATUS_NO_ERROR);
+                const Delivery read = FramesRead(*camera, 4, AnyOrientationNumber);
+                camera->AcquisitionStop();
+                EXPECT_EQ(read.status, STATUS_NO_ERROR);
+                EXPECT_EQ(read.numbers, kind == ACQUISITION_FOCUS ? std::vector<int>{4} : Range(1, 4));
+                EXPECT_EQ(camera->AcquisitionEnd(), STATUS_NO_ERROR);
+            }
+        }
+    }
+    EXPECT_EQ(std::count(widths.begin(), widths.end(), 16), 12) << "half the orientations transpose";
+}
+
+}  // namespace
+}  // namespace zyra::test
