@@ -11,7 +11,6 @@
 #include <thread>
 #include <vector>
 
-#include "CaptureListener.h"
 #include "DVCFixture.h"
 #include "backends/CameraConformance.h"
 #include "backends/dvc/SettingsCameraDVC.h"
@@ -246,43 +245,29 @@ TEST_F(AcquisitionDVCTest, AFreeRunningLibraryThreadAndThePollingHostShareOnlyAn
 }
 
 TEST_F(AcquisitionDVCTest, WithACaptureToolEachFrameIsNotedFromTheCallbackThread) {
-    CaptureListener listener;
-    ASSERT_TRUE(listener.Start());
-    std::mutex mutex;
-    std::condition_variable arrived;
-    std::vector<std::vector<unsigned char>> notes;
-    size_t lists = 0;
-    std::atomic<bool> stop{false};
-    std::thread reader([&] {
-        while (!stop) {
-            if (listener.Next(10) != CaptureListener::Result::Message) continue;
-            uint32_t size = 0, source = 0, call = 0;
-            std::memcpy(&size, listener.Record(), 4);
-            std::memcpy(&source, listener.Record() + 8, 4);
-            std::memcpy(&call, listener.Record() + 12, 4);
-            std::lock_guard<std::mutex> lock(mutex);
-            if (source == kTraceSourceDVC && call == 1 && size == 17440) ++lists;
-            if (source == kTraceSourceDVC && call == kTraceCallFrameNote) {
-                notes.emplace_back(listener.Record(), listener.Record() + listener.Held());
-            }
-            arrived.notify_all();
-        }
-    });
+    TraceCapture capture;
+    ASSERT_TRUE(capture.Start());
+    const auto isNote = [](const TraceCapture::Record& r) {
+        return r.source == kTraceSourceDVC && r.call == kTraceCallFrameNote;
+    };
     Camera* camera = Ready();
     ASSERT_NE(camera, nullptr);
     ASSERT_EQ(camera->AcquisitionBeginContinuous(), STATUS_NO_ERROR);
     ASSERT_EQ(camera->AcquisitionStart(), STATUS_NO_ERROR);
     EXPECT_EQ(sim_.FramesDeliver(1, 3), 3);
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        arrived.wait_for(lock, std::chrono::seconds(10), [&] { return notes.size() >= 3; });
-    }
+    const std::vector<TraceCapture::Record> records = capture.WaitUntil([&](const auto& all) {
+        return std::count_if(all.begin(), all.end(), isNote) >= 3;
+    });
     camera->AcquisitionStop();
     camera->AcquisitionEnd();
     camera->CameraClose();
-    stop = true;
-    reader.join();
-    listener.Stop();
+    capture.Stop();
+    std::vector<std::vector<unsigned char>> notes;
+    size_t lists = 0;
+    for (const TraceCapture::Record& r : records) {
+        if (r.source == kTraceSourceDVC && r.call == 1 && r.size == 17440) ++lists;
+        if (isNote(r)) notes.push_back(r.bytes);
+    }
     EXPECT_GE(lists, 1u);
     ASSERT_EQ(notes.size(), 3u);
     for (size_t i = 0; i < notes.size(); ++i) {
