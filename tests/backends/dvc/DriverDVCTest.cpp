@@ -1,14 +1,9 @@
 // The DVC wrapper and its tracing variant against the simulated library.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <cstring>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "DVCFixture.h"
