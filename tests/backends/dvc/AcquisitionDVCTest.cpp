@@ -3,15 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
-#include <thread>
 #include <vector>
 
-#include "CaptureListener.h"
 #include "DVCFixture.h"
 #include "backends/CameraConformance.h"
 #include "backends/dvc/SettingsCameraDVC.h"
@@ -246,43 +240,29 @@ TEST_F(AcquisitionDVCTest, AFreeRunningLibraryThreadAndThePollingHostShareOnlyAn
 }
 
 TEST_F(AcquisitionDVCTest, WithACaptureToolEachFrameIsNotedFromTheCallbackThread) {
-    CaptureListener listener;
-    ASSERT_TRUE(listener.Start());
-    std::mutex mutex;
-    std::condition_variable arrived;
-    std::vector<std::vector<unsigned char>> notes;
-    size_t lists = 0;
-    std::atomic<bool> stop{false};
-    std::thread reader([&] {
-        while (!stop) {
-            if (listener.Next(10) != CaptureListener::Result::Message) continue;
-            uint32_t size = 0, source = 0, call = 0;
-            std::memcpy(&size, listener.Record(), 4);
-            std::memcpy(&source, listener.Record() + 8, 4);
-            std::memcpy(&call, listener.Record() + 12, 4);
-            std::lock_guard<std::mutex> lock(mutex);
-            if (source == kTraceSourceDVC && call == 1 && size == 17440) ++lists;
-            if (source == kTraceSourceDVC && call == kTraceCallFrameNote) {
-                notes.emplace_back(listener.Record(), listener.Record() + listener.Held());
-            }
-            arrived.notify_all();
-        }
-    });
+    TraceCapture capture;
+    ASSERT_TRUE(capture.Start());
+    const auto isNote = [](const TraceCapture::Record& r) {
+        return r.source == kTraceSourceDVC && r.call == kTraceCallFrameNote;
+    };
     Camera* camera = Ready();
     ASSERT_NE(camera, nullptr);
     ASSERT_EQ(camera->AcquisitionBeginContinuous(), STATUS_NO_ERROR);
     ASSERT_EQ(camera->AcquisitionStart(), STATUS_NO_ERROR);
     EXPECT_EQ(sim_.FramesDeliver(1, 3), 3);
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        arrived.wait_for(lock, std::chrono::seconds(10), [&] { return notes.size() >= 3; });
-    }
+    const std::vector<TraceCapture::Record> records = capture.WaitUntil([&](const auto& all) {
+        return std::count_if(all.begin(), all.end(), isNote) >= 3;
+    });
     camera->AcquisitionStop();
     camera->AcquisitionEnd();
     camera->CameraClose();
-    stop = true;
-    reader.join();
-    listener.Stop();
+    capture.Stop();
+    std::vector<std::vector<unsigned char>> notes;
+    size_t lists = 0;
+    for (const TraceCapture::Record& r : records) {
+        if (r.source == kTraceSourceDVC && r.call == 1 && r.size == 17440) ++lists;
+        if (isNote(r)) notes.push_back(r.bytes);
+    }
     EXPECT_GE(lists, 1u);
     ASSERT_EQ(notes.size(), 3u);
     for (size_t i = 0; i < notes.size(); ++i) {
@@ -365,6 +345,54 @@ TEST_F(AcquisitionDVCTest, AnyOneFailingCallEndsInAStatusNeverACrash) {
         delete session_;
         session_ = nullptr;
     }
+}
+
+}  // namespace
+}  // namespace zyra::test
+
+namespace zyra::test {
+namespace {
+
+// The frame's number whatever its orientation: the library's corner (0, 0)
+// holds n, the other three corners 7n plus something, so n is the least.
+int AnyOrientationNumber(const uint16_t* frame, int x, int y) {
+    const size_t w = static_cast<size_t>(x), h = static_cast<size_t>(y);
+    return std::min({frame[0], frame[w - 1], frame[(h - 1) * w], frame[h * w - 1]});
+}
+
+TEST_F(AcquisitionDVCTest, EveryKindOfRunInEveryOrientationDeliversItsFramesInOrder) {
+    Camera* camera = Ready();
+    ASSERT_NE(camera, nullptr);
+    std::vector<int> widths;
+    for (int mirror = 0; mirror < 2; ++mirror) {
+        for (int rotation = 0; rotation < 4; ++rotation) {
+            ASSERT_EQ(camera->RotateReset(), STATUS_NO_ERROR);
+            if (mirror == 1) {
+                ASSERT_EQ(camera->RotateMirrorY(), STATUS_NO_ERROR);
+            }
+            ASSERT_EQ(camera->RotateSet(rotation), STATUS_NO_ERROR);
+            for (int kind : {ACQUISITION_SEQUENCE, ACQUISITION_CONTINUOUS, ACQUISITION_FOCUS}) {
+                SCOPED_TRACE(::testing::Message() << "mirror " << mirror << " rotation " << rotation << " kind " << kind);
+                ASSERT_EQ(Begin(*camera, kind, 4), STATUS_NO_ERROR);
+                int bytes = 0, x = 0, y = 0;
+                ASSERT_EQ(camera->AcquisitionGetSize(0, &bytes, &x, &y), STATUS_NO_ERROR);
+                // A transposed frame is 16 wide; the mirror keeps it 32.
+                EXPECT_TRUE(x == 32 || x == 16);
+                EXPECT_EQ(x * y, 32 * 16);
+                widths.push_back(x);
+                ASSERT_EQ(camera->AcquisitionStart(), STATUS_NO_ERROR);
+                EXPECT_EQ(sim_.FramesDeliver(1, 4), 4);
+                int available = 0;
+                ASSERT_EQ(camera->AcquisitionFramesAvailable(&available), STATUS_NO_ERROR);
+                const Delivery read = FramesRead(*camera, 4, AnyOrientationNumber);
+                camera->AcquisitionStop();
+                EXPECT_EQ(read.status, STATUS_NO_ERROR);
+                EXPECT_EQ(read.numbers, kind == ACQUISITION_FOCUS ? std::vector<int>{4} : Range(1, 4));
+                EXPECT_EQ(camera->AcquisitionEnd(), STATUS_NO_ERROR);
+            }
+        }
+    }
+    EXPECT_EQ(std::count(widths.begin(), widths.end(), 16), 12) << "half the orientations transpose";
 }
 
 }  // namespace

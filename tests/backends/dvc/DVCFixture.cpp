@@ -145,4 +145,36 @@ std::vector<std::string> DVCFixture::CallsNamed(const std::string& entryPoint, s
     return texts;
 }
 
+bool TraceCapture::Start() {
+    if (!listener_.Start()) return false;
+    reader_ = std::thread([this] {
+        while (!stop_) {
+            if (listener_.Next(10) != CaptureListener::Result::Message) continue;
+            Record r;
+            std::memcpy(&r.size, listener_.Record(), 4);
+            std::memcpy(&r.source, listener_.Record() + 8, 4);
+            std::memcpy(&r.call, listener_.Record() + 12, 4);
+            std::memcpy(&r.result, listener_.Record() + 24, 4);
+            r.bytes.assign(listener_.Record(), listener_.Record() + listener_.Held());
+            std::lock_guard<std::mutex> lock(mutex_);
+            records_.push_back(std::move(r));
+            arrived_.notify_all();
+        }
+    });
+    return true;
+}
+
+void TraceCapture::Stop() {
+    stop_ = true;
+    if (reader_.joinable()) reader_.join();
+    listener_.Stop();
+}
+
+std::vector<TraceCapture::Record> TraceCapture::WaitUntil(
+    const std::function<bool(const std::vector<Record>&)>& done) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    arrived_.wait_for(lock, std::chrono::seconds(10), [&] { return done(records_); });
+    return records_;
+}
+
 }  // namespace zyra::test

@@ -5,12 +5,19 @@
 // the device outlives every wrapper.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "CaptureListener.h"
 #include "DVCSimulatorControl.h"
 #include "TestSystem.h"
 #include "backends/dvc/DVCApi.h"
@@ -87,6 +94,38 @@ protected:
 };
 
 std::string Text8(const std::wstring& text);
+
+// The capture tool in-process: a thread takes every record as it comes,
+// since each traced call waits until its record has been read.
+class TraceCapture {
+public:
+    struct Record {
+        uint32_t size = 0, source = 0, call = 0;
+        int32_t result = 0;
+        std::vector<unsigned char> bytes;
+        uint32_t Word(size_t at) const {
+            uint32_t v = 0;
+            std::memcpy(&v, bytes.data() + at, 4);
+            return v;
+        }
+    };
+    ~TraceCapture() { Stop(); }
+    bool Start();
+    void Stop();
+    // The records once `done` holds for them, or what came within 10 s.
+    std::vector<Record> WaitUntil(const std::function<bool(const std::vector<Record>&)>& done);
+    std::vector<Record> WaitFor(size_t count) {
+        return WaitUntil([count](const std::vector<Record>& records) { return records.size() >= count; });
+    }
+
+private:
+    CaptureListener listener_;
+    std::thread reader_;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::vector<Record> records_;
+};
 // The camera's refusal as the host shows it.
 std::string Explained(Camera& camera, Status status);
 

@@ -10,6 +10,7 @@
 #include "backends/dvc/SettingsCameraDVC.h"
 #include "core/GuardedBuffer.h"
 #include "platform/DialogWindow.h"
+#include "platform/MessageBox.h"
 
 namespace zyra::test {
 namespace {
@@ -118,6 +119,22 @@ TEST_F(DVCDialog, ACameraWithoutWheelOrIntensifierLeavesThoseSettingsAlone) {
     EXPECT_EQ(canceled, 0);
     EXPECT_NE(Document(*camera).find(L"ScanRate=\"1\""), std::wstring::npos);
     EXPECT_TRUE(CallsNamed("dvcSetIntensifierMode").empty());
+}
+
+// Help that cannot be opened says so in a message box; the dialog stays open.
+TEST_F(DVCDialog, HelpThatCannotOpenItsPageLeavesTheDialogOpen) {
+    Camera* camera = Open(L"DVCCompany,DVC-1412m");
+    ASSERT_NE(camera, nullptr);
+    const EnvironmentSet pages("ZYRA_HELP_DIR", dir_ / "no-pages");
+    const EnvironmentSet handler("ZYRA_OPEN_WITH", dir_ / "no-handler");
+    std::wstring shown;
+    platform::MessageBoxSinkSet(
+        [](const wchar_t* text, const wchar_t*, uint32_t, void* context) { *static_cast<std::wstring*>(context) += text; },
+        &shown);
+    int canceled = -1;
+    EXPECT_EQ(Show(*camera, "click 3\nexpect 1 enabled\nclick 2\n", &canceled), STATUS_NO_ERROR);
+    EXPECT_EQ(canceled, 1);
+    EXPECT_FALSE(shown.empty());
 }
 
 TEST_F(DVCDialog, ADialogThatCannotBeShownSaysWhy) {

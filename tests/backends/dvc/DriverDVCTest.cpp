@@ -1,17 +1,11 @@
 // The DVC wrapper and its tracing variant against the simulated library.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <cstring>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "CaptureListener.h"
 #include "DVCFixture.h"
 #include "backends/dvc/DriverDVC.h"
 #include "backends/dvc/DriverDVCDebug.h"
@@ -134,59 +128,12 @@ TEST_F(DriverDVCTest, AReportedFailureNamesTheLastErrorAndItsOwnEntryPoint) {
 
 // ---------------------------------------------------------------- tracing
 
-// The capture tool in-process: a thread takes every record as it comes,
-// since each traced call waits until its record has been read.
 class DriverDVCDebugTest : public DriverDVCTest {
 protected:
-    struct Record {
-        uint32_t size, source, call;
-        int32_t result;
-        std::vector<unsigned char> bytes;
-        uint32_t Word(size_t at) const {
-            uint32_t v = 0;
-            std::memcpy(&v, bytes.data() + at, 4);
-            return v;
-        }
-    };
-    void TearDown() override {
-        Stop();
-        DriverDVCTest::TearDown();
-    }
-    bool Start() {
-        if (!listener_.Start()) return false;
-        reader_ = std::thread([this] {
-            while (!stop_) {
-                if (listener_.Next(10) != CaptureListener::Result::Message) continue;
-                Record r{};
-                std::memcpy(&r.size, listener_.Record(), 4);
-                std::memcpy(&r.source, listener_.Record() + 8, 4);
-                std::memcpy(&r.call, listener_.Record() + 12, 4);
-                std::memcpy(&r.result, listener_.Record() + 24, 4);
-                r.bytes.assign(listener_.Record(), listener_.Record() + listener_.Held());
-                std::lock_guard<std::mutex> lock(mutex_);
-                records_.push_back(r);
-                arrived_.notify_all();
-            }
-        });
-        return true;
-    }
-    void Stop() {
-        stop_ = true;
-        if (reader_.joinable()) reader_.join();
-        listener_.Stop();
-    }
-    std::vector<Record> WaitFor(size_t count) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        arrived_.wait_for(lock, std::chrono::seconds(10), [&] { return records_.size() >= count; });
-        return records_;
-    }
-
-    CaptureListener listener_;
-    std::thread reader_;
-    std::atomic<bool> stop_{false};
-    std::mutex mutex_;
-    std::condition_variable arrived_;
-    std::vector<Record> records_;
+    using Record = TraceCapture::Record;
+    bool Start() { return capture_.Start(); }
+    std::vector<Record> WaitFor(size_t count) { return capture_.WaitFor(count); }
+    TraceCapture capture_;
 };
 
 TEST_F(DriverDVCDebugTest, WithoutAListenerTheTracingWrapperDoesNotOpen) {
