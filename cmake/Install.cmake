@@ -14,7 +14,4 @@ file(GLOB zyra_help_pages CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/help/*.html
 install(FILES ${zyra_help_pages} ${CMAKE_SOURCE_DIR}/docs/reference/ZYRAOperations.html
               ${ZYRA_OPERATION_REFERENCE} ${ZYRA_STATES_SVG}
         DESTINATION ${zyra_help_destination})
-# Each simulated library installs itself (zyra_simulated_library), or here.
-install(TARGETS zyra_sim_dcam_full
-        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/zyra/simulators/hamamatsu
-        RUNTIME DESTINATION ${CMAKE_INSTALL_LIBDIR}/zyra/simulators/hamamatsu)
+# Each simulated library installs itself (zyra_simulated_library).

@@ -92,9 +92,14 @@ endfunction()
 # A simulated vendor library under the vendor's file name (zyra_sim_<name>_full),
 # and, with MISSING <definition>, a build of it compiled with that definition
 # (which leaves an entry point out) in a folder of its own beside it
-# (zyra_sim_<name>_missing), so both can stand side by side.
+# (zyra_sim_<name>_missing), so both can stand side by side. LIBS: what the
+# library links besides the common simulator parts; INSTALL_FOLDER: its
+# folder below lib/zyra/simulators (the name by default).
 function(zyra_simulated_library name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "FILE;MISSING" "SOURCES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "FILE;MISSING;INSTALL_FOLDER" "SOURCES;LIBS")
+  if(NOT arg_INSTALL_FOLDER)
+    set(arg_INSTALL_FOLDER ${name})
+  endif()
   set(variants full)
   if(arg_MISSING)
     list(APPEND variants missing)
@@ -106,7 +111,7 @@ function(zyra_simulated_library name)
     target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
     # Only the vendor names and the control names leave the library; the
     # common simulator parts and the platform layer they use stay inside.
-    target_link_libraries(${target} PRIVATE zyra_sim_common)
+    target_link_libraries(${target} PRIVATE zyra_sim_common ${arg_LIBS})
     target_link_options(${target} PRIVATE -Wl,--exclude-libs,ALL)
     if(WIN32)
       # The vendor's library exports its stdcall entry points by their bare
@@ -120,8 +125,8 @@ function(zyra_simulated_library name)
   # Installed apart from the module, so only a deliberate `zyrareg add` points a family there.
   include(GNUInstallDirs)
   install(TARGETS zyra_sim_${name}_full
-          LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/zyra/simulators/${name}
-          RUNTIME DESTINATION ${CMAKE_INSTALL_LIBDIR}/zyra/simulators/${name})
+          LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/zyra/simulators/${arg_INSTALL_FOLDER}
+          RUNTIME DESTINATION ${CMAKE_INSTALL_LIBDIR}/zyra/simulators/${arg_INSTALL_FOLDER})
   if(arg_MISSING)
     set_target_properties(zyra_sim_${name}_missing PROPERTIES
       LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/missing
