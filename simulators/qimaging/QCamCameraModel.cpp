@@ -14,7 +14,7 @@ const std::vector<uint32_t>* QCamCameraModel::List(uint32_t key, uint32_t port) 
     return found != lists.end() ? &found->second : nullptr;
 }
 
-bool QCamModelKnown(uint32_t kind) { return kind >= kModelCooledMono && kind <= kModelMono8; }
+bool QCamModelKnown(uint32_t kind) { return kind >= kModelCooledMono && kind <= kModelUncooled; }
 
 QCamCameraModel QCamModelMake(uint32_t kind) {
     QCamCameraModel m;
@@ -64,6 +64,11 @@ QCamCameraModel QCamModelMake(uint32_t kind) {
             break;
         case kModelMono8:
             m.lists[qprmImageFormat] = {QCAM_FORMAT_MONO8};
+            break;
+        case kModelUncooled:
+            m.info.erase(qinfCooled);
+            m.info.erase(qinfRegulatedCooling);
+            m.lists.erase(qprmCoolerActive);
             break;
         default:
             break;

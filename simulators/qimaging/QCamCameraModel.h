@@ -17,6 +17,7 @@ enum QCamModelKind : uint32_t {
     kModelEM = 3,          // two readout ports with different speeds
     kModelColour = 4,      // a colour sensor
     kModelMono8 = 5,       // the cooled monochrome camera with 8-bit images only
+    kModelUncooled = 6,    // the monochrome camera without a cooler
 };
 
 struct QCamRange {
