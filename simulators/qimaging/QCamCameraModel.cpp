@@ -14,7 +14,7 @@ const std::vector<uint32_t>* QCamCameraModel::List(uint32_t key, uint32_t port) 
     return found != lists.end() ? &found->second : nullptr;
 }
 
-bool QCamModelKnown(uint32_t kind) { return kind >= kModelCooledMono && kind <= kModelColour; }
+bool QCamModelKnown(uint32_t kind) { return kind >= kModelCooledMono && kind <= kModelUncooled; }
 
 QCamCameraModel QCamModelMake(uint32_t kind) {
     QCamCameraModel m;
@@ -61,6 +61,14 @@ QCamCameraModel QCamModelMake(uint32_t kind) {
         case kModelColour:
             m.cameraType = 11;
             m.ccdType = 1;
+            break;
+        case kModelMono8:
+            m.lists[qprmImageFormat] = {QCAM_FORMAT_MONO8};
+            break;
+        case kModelUncooled:
+            m.info.erase(qinfCooled);
+            m.info.erase(qinfRegulatedCooling);
+            m.lists.erase(qprmCoolerActive);
             break;
         default:
             break;

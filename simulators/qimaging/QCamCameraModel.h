@@ -16,6 +16,8 @@ enum QCamModelKind : uint32_t {
     kModelRoleraMGi = 2,   // model 17, a list of normalized gains
     kModelEM = 3,          // two readout ports with different speeds
     kModelColour = 4,      // a colour sensor
+    kModelMono8 = 5,       // the cooled monochrome camera with 8-bit images only
+    kModelUncooled = 6,    // the monochrome camera without a cooler
 };
 
 struct QCamRange {

@@ -27,7 +27,9 @@ extern "C" {
 ZYRA_SIM_CONTROL_DECLARE(ZyraSimQCam, ZYRA_SIM_QCAM_API, uint32_t)
 
 // The cameras attached, by model: 1 cooled monochrome, 2 Rolera MGi, 3 EM,
-// 4 colour; identifiers 100, 101, ... in that order, at most 16. 0, or -1
+// 4 colour, 5 the cooled monochrome camera with 8-bit images only, 6 a
+// monochrome camera without a cooler;
+// identifiers 100, 101, ... in that order, at most 16. 0, or -1
 // for an unknown model or while a camera is open.
 ZYRA_SIM_QCAM_API int32_t ZyraSimQCam_CamerasSet(const uint32_t* models, uint32_t count);
 // The next `count` frames complete with `code` and `flags` (instead of 0 and

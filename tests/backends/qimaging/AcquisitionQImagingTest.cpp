@@ -203,7 +203,7 @@ TEST_F(AcquisitionQImagingTest, EndWaitsForACallbackInFlightAndNoneComesAfter) {
     EXPECT_NE(sim_.CallbackThread(), platform::CurrentThreadId()) << "callbacks come from the library's thread";
 }
 
-TEST_F(AcquisitionQImagingTest, ABeginWithoutA16BitImageIsRefusedAndMemoryIsNotLeftLocked) {
+TEST_F(AcquisitionQImagingTest, AFailedBeginOrStartLeavesNothingHeldAndARefusedTransferStillLocks) {
     CameraQImaging& camera = Small();
     // The camera refuses the block: the begin still locks with the old settings.
     sim_.FailNext("QCam_SendSettingsToCam", qerrBadSettings, 1);
@@ -218,6 +218,18 @@ TEST_F(AcquisitionQImagingTest, ABeginWithoutA16BitImageIsRefusedAndMemoryIsNotL
     EXPECT_EQ(camera.AcquisitionStart(), STATUS_DEVICE_ERROR);
     ASSERT_EQ(camera.AcquisitionEnd(), STATUS_NO_ERROR);
     EXPECT_EQ(camera.AcquisitionBeginScripting(L""), STATUS_INVALID_OPERATION);
+}
+
+TEST_F(AcquisitionQImagingTest, ABeginWithoutA16BitImageIsRefused) {
+    const uint32_t models[] = {5};
+    ASSERT_EQ(sim_.CamerasSet(models, 1), 0);
+    CameraQImaging& camera = Small();
+    // Its frames would be half the bytes the 16-bit copy reads.
+    const Status status = camera.AcquisitionBeginContinuous();
+    EXPECT_EQ(status, STATUS_DRIVER_ERROR);
+    EXPECT_NE(Text(status).find("16-bit"), std::string::npos) << Text(status);
+    EXPECT_EQ(camera.State(), CAMERA_OPEN);
+    EXPECT_EQ(CallsNamed("QCam_SetStreaming").size(), 0u);
 }
 
 }  // namespace

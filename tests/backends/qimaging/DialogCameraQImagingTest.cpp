@@ -94,5 +94,15 @@ TEST_F(DialogCameraQImagingTest, FieldsTheCameraLacksAreDisabledAndHelpLeavesThe
               0);
 }
 
+TEST_F(DialogCameraQImagingTest, WithoutACoolerItsBoxIsDisabledAndOkLeavesTheCoolerAlone) {
+    const uint32_t models[] = {6};
+    ASSERT_EQ(sim_.CamerasSet(models, 1), 0);
+    CameraQImaging& camera = Camera(kMono);
+    sim_.CallLogClear();
+    EXPECT_EQ(Show(camera, "expect 20 disabled\nexpect 20 unchecked\nclick 1\n"), 0);
+    EXPECT_TRUE(CallsNamed("QCam_SendSettingsToCam").empty()) << "nothing was sent at once";
+    EXPECT_EQ(camera.CoolerSet(1), STATUS_INVALID_OPERATION);
+}
+
 }  // namespace
 }  // namespace zyra::test
