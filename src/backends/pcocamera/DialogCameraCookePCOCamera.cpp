@@ -16,19 +16,9 @@ DialogCameraCookePCOCamera::DialogCameraCookePCOCamera(CameraCookePCOCamera& cam
 
 Status DialogCameraCookePCOCamera::Show(CameraCookePCOCamera& camera, int* canceled, wchar_t* detail,
                                         size_t capacity) {
-    *canceled = 1;
-    platform::CopyWide(detail, capacity, L"");
     const kelpfin::ResourceContext resources(camera.Module());
     DialogCameraCookePCOCamera dialog(camera, resources);
-    int closing = kControlCancel;
-    if (const uint32_t error = dialog.Run(&closing); error != 0) {
-        wchar_t reason[kTextCapacity];
-        platform::DialogErrorText(error, reason, kTextCapacity);
-        platform::FormatWide(detail, capacity, L"The PCO camera settings dialog cannot be shown: %s", reason);
-        return STATUS_INTERNAL_ERROR;
-    }
-    *canceled = closing == kControlCancel ? 1 : 0;
-    return STATUS_NO_ERROR;
+    return dialog.vDialog::Show(L"PCO camera settings dialog", canceled, detail, capacity);
 }
 
 void DialogCameraCookePCOCamera::Initialize() {

@@ -36,20 +36,9 @@ DialogCameraRoperPVCAM::DialogCameraRoperPVCAM(CameraRoperPVCAM& camera, const k
     : vDialog(IDD_ROPER, resources), camera_(camera) {}
 
 Status DialogCameraRoperPVCAM::Show(CameraRoperPVCAM& camera, int* canceled, wchar_t* detail, size_t capacity) {
-    *canceled = 1;
-    platform::CopyWide(detail, capacity, L"");
     const kelpfin::ResourceContext resources(camera.Module());
     DialogCameraRoperPVCAM dialog(camera, resources);
-    int closing = kControlCancel;
-    if (const uint32_t error = dialog.Run(&closing); error != 0) {
-        // Not shown is neither confirmed nor a success: the caller learns why.
-        wchar_t reason[kTextCapacity];
-        platform::DialogErrorText(error, reason, kTextCapacity);
-        platform::FormatWide(detail, capacity, L"The PVCAM settings dialog cannot be shown: %s", reason);
-        return STATUS_INTERNAL_ERROR;
-    }
-    *canceled = closing == kControlCancel ? 1 : 0;
-    return STATUS_NO_ERROR;
+    return dialog.vDialog::Show(L"PVCAM settings dialog", canceled, detail, capacity);
 }
 
 int DialogCameraRoperPVCAM::ClockingValue(bool frameTransfer, int position) {

@@ -22,19 +22,9 @@ DialogCameraQImaging::DialogCameraQImaging(CameraQImaging& camera, const kelpfin
     : vDialog(IDD_QIMAGING, resources), camera_(camera) {}
 
 Status DialogCameraQImaging::Show(CameraQImaging& camera, int* canceled, wchar_t* detail, size_t capacity) {
-    *canceled = 1;
-    platform::CopyWide(detail, capacity, L"");
     const kelpfin::ResourceContext resources(camera.Module());
     DialogCameraQImaging dialog(camera, resources);
-    int closing = kControlCancel;
-    if (const uint32_t error = dialog.Run(&closing); error != 0) {
-        wchar_t reason[kTextCapacity];
-        platform::DialogErrorText(error, reason, kTextCapacity);
-        platform::FormatWide(detail, capacity, L"The QImaging settings dialog cannot be shown: %s", reason);
-        return STATUS_INTERNAL_ERROR;
-    }
-    *canceled = closing == kControlCancel ? 1 : 0;
-    return STATUS_NO_ERROR;
+    return dialog.vDialog::Show(L"QImaging settings dialog", canceled, detail, capacity);
 }
 
 // --- Initialize -----------------------------------------------------------------------------

@@ -44,6 +44,7 @@ DriverQImagingDebug::~DriverQImagingDebug() { Close(); }
 
 qcam_code DriverQImagingDebug::QCam_ListCameras(QCamCameraListEntry* list, uint32_t* count) {
     const uint32_t room = count != nullptr ? *count : 0;
+    TraceWait();
     const uint64_t time = TraceTimeNow();
     const qcam_code code = DriverQImaging::QCam_ListCameras(list, count);
     VariableRecord record(CallNumber("QCam_ListCameras"), time, code);
@@ -73,6 +74,7 @@ void DriverQImagingDebug::TableSend(uint64_t time, qcam_code code, uint32_t call
 
 qcam_code DriverQImagingDebug::QCam_GetParamSparseTable(const QCamSettings* settings, uint32_t key, uint32_t* table,
                                                         int32_t* count) {
+    TraceWait();
     const uint64_t time = TraceTimeNow();
     const qcam_code code = DriverQImaging::QCam_GetParamSparseTable(settings, key, table, count);
     TableSend(time, code, CallNumber("QCam_GetParamSparseTable"), settings, key, table, count);
@@ -81,6 +83,7 @@ qcam_code DriverQImagingDebug::QCam_GetParamSparseTable(const QCamSettings* sett
 
 qcam_code DriverQImagingDebug::QCam_GetParamSparseTableS32(const QCamSettings* settings, uint32_t key,
                                                            int32_t* table, int32_t* count) {
+    TraceWait();
     const uint64_t time = TraceTimeNow();
     const qcam_code code = DriverQImaging::QCam_GetParamSparseTableS32(settings, key, table, count);
     TableSend(time, code, CallNumber("QCam_GetParamSparseTableS32"), settings, key, table, count);
@@ -89,6 +92,7 @@ qcam_code DriverQImagingDebug::QCam_GetParamSparseTableS32(const QCamSettings* s
 
 qcam_code DriverQImagingDebug::QCam_GetParamSparseTable64(const QCamSettings* settings, uint32_t key,
                                                           uint64_t* table, int32_t* count) {
+    TraceWait();
     const uint64_t time = TraceTimeNow();
     const qcam_code code = DriverQImaging::QCam_GetParamSparseTable64(settings, key, table, count);
     TableSend(time, code, CallNumber("QCam_GetParamSparseTable64"), settings, key, table, count);

@@ -24,20 +24,9 @@ DialogCameraSciMeasure::DialogCameraSciMeasure(CameraSciMeasureLittleJoe& camera
 
 Status DialogCameraSciMeasure::Show(CameraSciMeasureLittleJoe& camera, int* canceled, wchar_t* detail,
                                     size_t capacity) {
-    *canceled = 1;
-    platform::CopyWide(detail, capacity, L"");
     const kelpfin::ResourceContext resources(camera.Module());
     DialogCameraSciMeasure dialog(camera, resources);
-    int closing = kControlCancel;
-    if (const uint32_t error = dialog.Run(&closing); error != 0) {
-        // Not shown is neither confirmed nor a success: the caller learns why.
-        wchar_t reason[kTextCapacity];
-        platform::DialogErrorText(error, reason, kTextCapacity);
-        platform::FormatWide(detail, capacity, L"The SciMeasure settings dialog cannot be shown: %s", reason);
-        return STATUS_INTERNAL_ERROR;
-    }
-    *canceled = closing == kControlCancel ? 1 : 0;
-    return STATUS_NO_ERROR;
+    return dialog.vDialog::Show(L"SciMeasure settings dialog", canceled, detail, capacity);
 }
 
 void DialogCameraSciMeasure::Initialize() {
