@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "SessionFixture.h"
+#include "platform/DynamicLibrary.h"
 #include "session/FamilyCatalogue.h"
 
 namespace zyra::test {
@@ -57,6 +58,26 @@ const wchar_t* const kEmptyRegistryTexts[kCameraFamilyCount] = {
     L"Working",
 };
 
+// A family whose own back-end loads its library adds the loader's reason to
+// its text; the families still absent give the text alone.
+struct LoaderReason {
+    int position;
+    const char* file;
+};
+constexpr LoaderReason kLoaderReasons[] = {{10, "Pvcam32.dll"}};
+
+std::wstring EmptyRegistryText(int position) {
+    std::wstring text = kEmptyRegistryTexts[position];
+    for (const LoaderReason& r : kLoaderReasons) {
+        if (r.position != position) continue;
+        platform::DynamicLibrary library;
+        EXPECT_FALSE(library.Load(r.file));
+        wchar_t reason[520] = {};
+        if (platform::DynamicLibrary::LoadErrorText(reason, 520) > 0) text += std::wstring(L" ") + reason;
+    }
+    return text;
+}
+
 std::wstring Report(const Session& session) {
     std::wstring text(session.EnumerationReportText(nullptr, 0), L'\0');
     session.EnumerationReportText(text.data(), text.size() + 1);
@@ -82,7 +103,7 @@ TEST_F(SessionCatalogue, OnlyTheDemonstrationCameraWithoutVendorLibraries) {
     for (int position = 0; position < kCameraFamilyCount; ++position) {
         if (position == kMorvane) break;
         expected += std::wstring(L"Vendor: ") + CameraFamilyAt(position)->reportName + L"\r\n\tDriver - " +
-                    kEmptyRegistryTexts[position] + L"\r\n\tCamera: No camera available\r\n\r\n";
+                    EmptyRegistryText(position) + L"\r\n\tCamera: No camera available\r\n\r\n";
         EXPECT_EQ(session_->Catalogue(position).available, 0) << position;
     }
     expected += kDemoBlock;

@@ -27,6 +27,8 @@ struct OpenCase {
     Status status;
     // The session's text for the status (codes 10 and 12 carry the detail).
     const wchar_t* statusText;
+    // The text is followed by the loader's reason.
+    bool reasonFollows = false;
 };
 
 TEST_F(SessionOpen, CameraStringsSelectTheirFamilies) {
@@ -47,8 +49,9 @@ TEST_F(SessionOpen, CameraStringsSelectTheirFamilies) {
          L"ZYRA: cannot access the low level driver. Cannot load PCO Sensicam driver (SC2_Cam.dll)!"},
         {L"CookePCOP,1", STATUS_DRIVER_ACCESS_FAILED,
          L"ZYRA: cannot access the low level driver. Cannot load Cooke/PCO PixelFly driver (PCCAM.dll)!"},
+        // The loader's reason follows, as the system words it.
         {L"R", STATUS_DRIVER_ACCESS_FAILED,
-         L"ZYRA: cannot access the low level driver. Cannot load Photometrics PVCAM driver (Pvcam32.dll)!"},
+         L"ZYRA: cannot access the low level driver. Cannot load Photometrics PVCAM driver (Pvcam32.dll)!", true},
         {L"SciMeasure", STATUS_DRIVER_ACCESS_FAILED,
          L"ZYRA: cannot access the low level driver. Cannot load EDT driver (pdvlib.dll)!"},
         {L"AndorTechnology", STATUS_DRIVER_ACCESS_FAILED,
@@ -77,7 +80,11 @@ TEST_F(SessionOpen, CameraStringsSelectTheirFamilies) {
         if (c.statusText != nullptr) {
             wchar_t text[520];
             session.GetStatusText(c.status, text, 520);
-            EXPECT_STREQ(text, c.statusText) << c.text;
+            if (c.reasonFollows) {
+                EXPECT_EQ(std::wstring(text).find(std::wstring(c.statusText) + L" "), 0u) << c.text;
+            } else {
+                EXPECT_STREQ(text, c.statusText) << c.text;
+            }
         }
         // A failed open keeps no camera and no wrapper.
         if (c.status != STATUS_NO_ERROR) {

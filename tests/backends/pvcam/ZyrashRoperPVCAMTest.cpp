@@ -79,5 +79,54 @@ ZYRAClose zyra
     }
 }
 
+// The PVCAM dialog answered from a file: Cancel takes the port back, a
+// refused entry holds OK back, and OK applies.
+TEST_F(ZyrashRoperPVCAM, ThePvcamDialogIsAnsweredFromAFile) {
+    std::ofstream(dir_ / "answers.txt", std::ios::binary) << R"(dialog 503
+select 4 2
+expect 5 "1MHz"
+expect 6 "12"
+click 2
+dialog 503
+set 11 "-1"
+expect 1 disabled
+set 7 "-10.5"
+set 11 "4"
+expect 1 disabled
+set 7 "-10"
+select 10 3
+click 1
+)";
+    std::ofstream(dir_ / "pvcam.zyra", std::ios::binary) << R"(Variable zyra, status, cam, canceled, setpoint
+String text
+ZYRAOpen zyra, status
+ZYRACameraOpen zyra, "RoperScientificIncPVCAM,PVCAM-EM512", cam, status
+ZYRADialogCamera cam, canceled, status
+print "cancel:", canceled, status
+ZYRASettingGet cam, "RoperReadoutPort", text, status
+print "port", text
+ZYRADialogCamera cam, canceled, status
+print "ok:", canceled, status
+ZYRASettingsGet cam, text, status
+print text
+ZYRAClose zyra
+)";
+    ProgramEnvironment environment = {{"ZYRA_OPEN_WITH", (dir_ / "none").string()},
+                                      {"ZYRA_DIALOGS", std::nullopt},
+                                      {"TMUX", std::nullopt}};
+#if !defined(_WIN32)
+    environment.push_back({"ZYRA_REGISTRY", (dir_ / "registry.reg").string()});
+    environment.push_back({"XDG_CONFIG_HOME", (dir_ / "appdata").string()});
+#endif
+    const ProgramOutcome outcome = ProgramRun(
+        ZYRASH_PROGRAM, {"--dialogs", (dir_ / "answers.txt").string(), (dir_ / "pvcam.zyra").string()}, "",
+        environment, dir_);
+    ASSERT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+    EXPECT_EQ(outcome.out.find("cancel:\n1\n0\nport\n0\nok:\n0\n0\n"), 0u) << outcome.out << outcome.err;
+    for (const char* attribute : {" ClearMode=\"2\"", " ClearCycles=\"4\"", " Temperature=\"-10.0\""}) {
+        EXPECT_NE(outcome.out.find(attribute), std::string::npos) << attribute << "\n" << outcome.out;
+    }
+}
+
 }  // namespace
 }  // namespace zyra::test
