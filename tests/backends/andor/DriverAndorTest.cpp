@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "AndorFixture.h"
-#include "CaptureListener.h"
+#include "backends/TraceCapture.h"
 #include "backends/andor/DriverAndor.h"
 #include "backends/andor/DriverAndorDebug.h"
 #include "backends/andor/DriverAndorThread.h"
@@ -179,53 +179,18 @@ TEST_F(DriverAndorTest, ADownFifoOverflowIsExplainedOnASuccessfulGetStatus) {
 
 // ---------------------------------------------------------------- tracing
 
-// The capture tool in-process: a thread takes every record as it comes,
-// since each traced call waits until its record has been read.
+// The capture tool in-process (TraceCapture), stopped before the fixture's end.
 class DriverAndorDebugTest : public DriverAndorTest {
 protected:
-    struct Record {
-        uint32_t size, source, call;
-        std::vector<unsigned char> bytes;
-    };
+    using Record = TraceCapture::Record;
     void TearDown() override {
-        Stop();
+        capture_.Stop();
         DriverAndorTest::TearDown();
     }
-    bool Start() {
-        if (!listener_.Start()) return false;
-        reader_ = std::thread([this] {
-            while (!stop_) {
-                if (listener_.Next(10) != CaptureListener::Result::Message) continue;
-                Record r{};
-                std::memcpy(&r.size, listener_.Record(), 4);
-                std::memcpy(&r.source, listener_.Record() + 8, 4);
-                std::memcpy(&r.call, listener_.Record() + 12, 4);
-                r.bytes.assign(listener_.Record(), listener_.Record() + listener_.Held());
-                std::lock_guard<std::mutex> lock(mutex_);
-                records_.push_back(r);
-                arrived_.notify_all();
-            }
-        });
-        return true;
-    }
-    void Stop() {
-        stop_ = true;
-        if (reader_.joinable()) reader_.join();
-        listener_.Stop();
-    }
-    // The records once count have come, or what came within 10 s.
-    std::vector<Record> WaitFor(size_t count) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        arrived_.wait_for(lock, std::chrono::seconds(10), [&] { return records_.size() >= count; });
-        return records_;
-    }
+    bool Start() { return capture_.Start(); }
+    std::vector<Record> WaitFor(size_t count) { return capture_.WaitFor(count); }
 
-    CaptureListener listener_;
-    std::thread reader_;
-    std::atomic<bool> stop_{false};
-    std::mutex mutex_;
-    std::condition_variable arrived_;
-    std::vector<Record> records_;
+    TraceCapture capture_;
 };
 
 TEST_F(DriverAndorDebugTest, WithoutAListenerTheTracingWrapperDoesNotOpen) {
