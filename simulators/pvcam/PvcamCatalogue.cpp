@@ -80,7 +80,7 @@ std::vector<CameraModel> Build() {
     std::vector<CameraModel> models;
 
     CameraModel em{"PVCAM-EM512", "CCD97B EM", {}, {}};
-    em.ports = {{0, "Multiplication gain", {{16, 100, 3}, {16, 200, 3}}}, {1, "Normal", {{12, 1000, 2}}}};
+    em.ports = {{0, "Multiplication gain", {{16, 100, 3}, {16, 200, 3}, {14, 1000, 3}}}, {1, "Normal", {{12, 1000, 2}}}};
     Common(em, 512, 512);
     em.parameters[PARAM_GAIN_MULT_FACTOR] = Number(ACC_READ_WRITE, 1, 1, 1000);
     em.parameters[PARAM_PMODE] = Enumeration(ACC_READ_WRITE, PMODE_FT,

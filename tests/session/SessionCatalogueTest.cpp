@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "SessionFixture.h"
+#include "platform/DynamicLibrary.h"
 #include "session/FamilyCatalogue.h"
 
 namespace zyra::test {
@@ -58,6 +59,7 @@ const wchar_t* const kEmptyRegistryTexts[kCameraFamilyCount] = {
     L"Cannot load Spectral Instruments driver (SpecInst.dll)!",
     L"Working",
 };
+
 
 std::wstring Report(const Session& session) {
     std::wstring text(session.EnumerationReportText(nullptr, 0), L'\0');

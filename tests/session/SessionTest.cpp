@@ -28,6 +28,8 @@ struct OpenCase {
     Status status;
     // The session's text for the status (codes 10 and 12 carry the detail).
     const wchar_t* statusText;
+    // The text is followed by the loader's reason.
+    bool reasonFollows = false;
 };
 
 TEST_F(SessionOpen, CameraStringsSelectTheirFamilies) {
@@ -49,7 +51,7 @@ TEST_F(SessionOpen, CameraStringsSelectTheirFamilies) {
         {L"CookePCOP,1", STATUS_DRIVER_ACCESS_FAILED,
          L"ZYRA: cannot access the low level driver. Failed in updating the registry!"},
         {L"R", STATUS_DRIVER_ACCESS_FAILED,
-         L"ZYRA: cannot access the low level driver. Cannot load Photometrics PVCAM driver (Pvcam32.dll)!"},
+         L"ZYRA: cannot access the low level driver. Cannot load Photometrics PVCAM driver (Pvcam32.dll)!", true},
         {L"SciMeasure", STATUS_DRIVER_ACCESS_FAILED,
          L"ZYRA: cannot access the low level driver. Cannot load EDT driver (pdvlib.dll)!"},
         {L"AndorTechnology", STATUS_DRIVER_ACCESS_FAILED,

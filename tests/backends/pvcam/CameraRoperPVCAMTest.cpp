@@ -59,9 +59,9 @@ TEST_F(CameraRoperPVCAMTest, OpenProbesPortsSpeedsGainsAndTheChip) {
     EXPECT_EQ(height, 512);
     EXPECT_EQ(depth, 65535);
     EXPECT_EQ(Get(L"RoperReadoutPortCount"), L"2");
-    EXPECT_EQ(Get(L"RoperSpeedEntryCount"), L"2");
-    EXPECT_EQ(Get(L"RoperSpeedEntry", L"5000"), L"0:Port 0, 16, 10MHz;1:Port 0, 16, 5MHz");
-    EXPECT_EQ(Get(L"RoperSpeedEntry", L"2"), L"<3>");
+    EXPECT_EQ(Get(L"RoperSpeedEntryCount"), L"3");
+    EXPECT_EQ(Get(L"RoperSpeedEntry", L"5000"), L"0:Port 0, 16, 10MHz;1:Port 0, 16, 5MHz;2:Port 0, 14, 1MHz");
+    EXPECT_EQ(Get(L"RoperSpeedEntry", L"3"), L"<3>");
     EXPECT_EQ(Get(L"RoperGainMultiplicationFactorMax"), L"1000");
     EXPECT_FALSE(camera_->GainEMDisabled());
     // The chip "CCD97B" takes binning 1 to 6.

@@ -61,7 +61,7 @@ TEST_F(RoperDialog, OpensWithTheCamerasValuesAndTheFocusOnOk) {
     EXPECT_EQ(view.focus, IDOK);
     EXPECT_EQ(view[IDC_ROPER_PORT].entries, (Entries{"Multiplication gain", "Normal"}));
     EXPECT_EQ(view[IDC_ROPER_PORT].selection, 0);
-    EXPECT_EQ(view[IDC_ROPER_RATE].entries, (Entries{"10MHz", "5MHz"}));
+    EXPECT_EQ(view[IDC_ROPER_RATE].entries, (Entries{"10MHz", "5MHz", "1MHz"}));
     EXPECT_EQ(view[IDC_ROPER_RATE].selection, 0);
     EXPECT_EQ(view[IDC_ROPER_BIT_DEPTH].text, L"16");
     EXPECT_EQ(view[IDC_ROPER_TEMPERATURE].text, L"-25");

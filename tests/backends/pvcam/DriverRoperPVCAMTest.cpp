@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "CaptureListener.h"
+#include "backends/CaptureRecords.h"
 #include "PvcamFixture.h"
 #include "backends/pvcam/DriverRoperPVCAM.h"
 #include "backends/pvcam/DriverRoperPVCAMDebug.h"
@@ -166,47 +166,18 @@ TEST_F(DriverRoperPVCAMTest, ARefusedCallLeavesPvcamsTextWithTheEntryPointNamed)
 
 // ---------------------------------------------------------------- tracing
 
+// The capture tool in-process (CaptureRecords), stopped before the fixture's end.
 class DriverRoperPVCAMDebugTest : public PvcamFixture {
 protected:
-    struct Record {
-        uint32_t size, source, call;
-        std::vector<unsigned char> bytes;
-    };
+    using Record = CaptureRecords::Record;
     void TearDown() override {
-        stop_ = true;
-        if (reader_.joinable()) reader_.join();
-        listener_.Stop();
+        capture_.Stop();
         PvcamFixture::TearDown();
     }
-    bool Start() {
-        if (!listener_.Start()) return false;
-        reader_ = std::thread([this] {
-            while (!stop_) {
-                if (listener_.Next(10) != CaptureListener::Result::Message) continue;
-                Record r{};
-                std::memcpy(&r.size, listener_.Record(), 4);
-                std::memcpy(&r.source, listener_.Record() + 8, 4);
-                std::memcpy(&r.call, listener_.Record() + 12, 4);
-                r.bytes.assign(listener_.Record(), listener_.Record() + listener_.Held());
-                std::lock_guard<std::mutex> lock(mutex_);
-                records_.push_back(r);
-                arrived_.notify_all();
-            }
-        });
-        return true;
-    }
-    std::vector<Record> WaitFor(size_t count) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        arrived_.wait_for(lock, std::chrono::seconds(10), [&] { return records_.size() >= count; });
-        return records_;
-    }
+    bool Start() { return capture_.Start(); }
+    std::vector<Record> WaitFor(size_t count) { return capture_.WaitFor(count); }
 
-    CaptureListener listener_;
-    std::thread reader_;
-    std::atomic<bool> stop_{false};
-    std::mutex mutex_;
-    std::condition_variable arrived_;
-    std::vector<Record> records_;
+    CaptureRecords capture_;
 };
 
 TEST_F(DriverRoperPVCAMDebugTest, EveryPvcamCallIsRecordedAsSourceFiveWithItsNumberAndSize) {
