@@ -189,7 +189,12 @@ void Driver::TraceSend(const void* record, uint32_t size) {
 
 void Driver::TraceWait() { tracePipe_.WaitTaken(); }
 
-void Driver::TraceDisconnect() { tracePipe_.Close(); }
+// The last record is taken before the pipe closes: when a tracing wrapper has
+// closed, the capture tool holds every record it sent.
+void Driver::TraceDisconnect() {
+    tracePipe_.WaitTaken();
+    tracePipe_.Close();
+}
 
 bool Driver::TraceConnected() const { return tracePipe_.Connected(); }
 
