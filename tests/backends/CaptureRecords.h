@@ -46,6 +46,11 @@ public:
         if (reader_.joinable()) reader_.join();
         listener_.Stop();
     }
+    // The records that have come so far.
+    std::vector<Record> Records() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return records_;
+    }
     // The records once `count` have come, or what came within 10 s.
     std::vector<Record> WaitFor(size_t count) {
         std::unique_lock<std::mutex> lock(mutex_);

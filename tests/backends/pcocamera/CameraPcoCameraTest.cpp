@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "CaptureListener.h"
+#include "backends/CaptureRecords.h"
 #include "PcoCameraFixture.h"
 #include "backends/pcocamera/DriverCookePCOCameraDebug.h"
 #include "backends/pcocamera/PcoErrorText.h"
@@ -446,48 +446,22 @@ namespace {
 // since each traced call waits until its record has been read.
 class PcoCameraTracing : public PcoCameraFixture {
 protected:
-    struct Record {
-        uint32_t size, source, call;
-        std::vector<unsigned char> bytes;
-    };
+    using Record = CaptureRecords::Record;
     void TearDown() override {
         camera_.reset();
         if (driver_) driver_->Close();
         driver_.reset();
-        stop_ = true;
-        if (reader_.joinable()) reader_.join();
-        listener_.Stop();
+        capture_.Stop();
         PcoCameraFixture::TearDown();
     }
-    bool Start() {
-        if (!listener_.Start()) return false;
-        reader_ = std::thread([this] {
-            while (!stop_) {
-                if (listener_.Next(10) != CaptureListener::Result::Message) continue;
-                Record r{};
-                std::memcpy(&r.size, listener_.Record(), 4);
-                std::memcpy(&r.source, listener_.Record() + 8, 4);
-                std::memcpy(&r.call, listener_.Record() + 12, 4);
-                r.bytes.assign(listener_.Record(), listener_.Record() + listener_.Held());
-                std::lock_guard<std::mutex> lock(mutex_);
-                records_.push_back(r);
-            }
-        });
-        return true;
-    }
-    std::vector<Record> Records() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return records_;
-    }
+    bool Start() { return capture_.Start(); }
+    std::vector<Record> Records() { return capture_.Records(); }
+
+    CaptureRecords capture_;
 
     ModuleResources resources_;
     std::unique_ptr<DriverCookePCOCameraDebug> driver_;
     std::unique_ptr<CameraCookePCOCamera> camera_;
-    CaptureListener listener_;
-    std::thread reader_;
-    std::atomic<bool> stop_{false};
-    std::mutex mutex_;
-    std::vector<Record> records_;
 };
 
 TEST_F(PcoCameraTracing, EveryCallOfBothThreadsIsRecordedWholeWithItsNumberAndSize) {

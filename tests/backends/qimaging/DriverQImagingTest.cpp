@@ -9,7 +9,7 @@
 #include <mutex>
 #include <thread>
 
-#include "CaptureListener.h"
+#include "backends/CaptureRecords.h"
 #include "QImagingFixture.h"
 #include "backends/qimaging/DriverQImagingDebug.h"
 #include "backends/qimaging/TraceCallsQImaging.h"
@@ -142,10 +142,7 @@ TEST_F(DriverQImagingTest, AFailingCallLeavesItsCodeAndContextAndStreamingOffLea
 
 class DriverQImagingDebugTest : public QImagingFixture {
 protected:
-    struct Record {
-        uint32_t size, source, call;
-        std::vector<unsigned char> bytes;
-    };
+    using Record = CaptureRecords::Record;
     void TearDown() override {
         if (camera_ != nullptr) {
             camera_->CameraClose();
@@ -153,40 +150,15 @@ protected:
             camera_ = nullptr;
         }
         if (traced_ != nullptr) traced_->Close();
-        stop_ = true;
-        if (reader_.joinable()) reader_.join();
-        listener_.Stop();
+        capture_.Stop();
         traced_.reset();
         QImagingFixture::TearDown();
     }
-    bool Start() {
-        if (!listener_.Start()) return false;
-        reader_ = std::thread([this] {
-            while (!stop_) {
-                if (listener_.Next(10) != CaptureListener::Result::Message) continue;
-                Record r{};
-                std::memcpy(&r.size, listener_.Record(), 4);
-                std::memcpy(&r.source, listener_.Record() + 8, 4);
-                std::memcpy(&r.call, listener_.Record() + 12, 4);
-                r.bytes.assign(listener_.Record(), listener_.Record() + listener_.Held());
-                std::lock_guard<std::mutex> lock(mutex_);
-                records_.push_back(r);
-                arrived_.notify_all();
-            }
-        });
-        return true;
-    }
-    std::vector<Record> Records() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return records_;
-    }
+    bool Start() { return capture_.Start(); }
+    std::vector<Record> Records() { return capture_.Records(); }
 
-    CaptureListener listener_;
-    std::thread reader_;
-    std::atomic<bool> stop_{false};
-    std::mutex mutex_;
-    std::condition_variable arrived_;
-    std::vector<Record> records_;
+    CaptureRecords capture_;
+
     std::unique_ptr<DriverQImagingDebug> traced_;
 };
 

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "CaptureListener.h"
+#include "backends/CaptureRecords.h"
 #include "SciMeasureFixture.h"
 #include "backends/scimeasure/DriverEDTPCIDV.h"
 #include "backends/scimeasure/TraceCallsEDTPCIDV.h"
@@ -77,43 +77,17 @@ TEST_F(DriverSciMeasureTest, WithoutCardsOrWithAnIncompleteLibraryTheWrapperDoes
 // since each traced call waits until its record has been read.
 class DriverSciMeasureDebugTest : public SciMeasureFixture {
 protected:
-    struct Record {
-        uint32_t size, source, call;
-        std::vector<unsigned char> bytes;
-    };
+    using Record = CaptureRecords::Record;
     void TearDown() override {
-        stop_ = true;
-        if (reader_.joinable()) reader_.join();
-        listener_.Stop();
+        capture_.Stop();
         SciMeasureFixture::TearDown();
     }
-    bool Start() {
-        if (!listener_.Start()) return false;
-        reader_ = std::thread([this] {
-            while (!stop_) {
-                if (listener_.Next(10) != CaptureListener::Result::Message) continue;
-                Record r{};
-                std::memcpy(&r.size, listener_.Record(), 4);
-                std::memcpy(&r.source, listener_.Record() + 8, 4);
-                std::memcpy(&r.call, listener_.Record() + 12, 4);
-                r.bytes.assign(listener_.Record(), listener_.Record() + listener_.Held());
-                std::lock_guard<std::mutex> lock(mutex_);
-                records_.push_back(r);
-            }
-        });
-        return true;
-    }
+    bool Start() { return capture_.Start(); }
     // Every record the calls so far sent: each send waits for its read, so all have come.
-    std::vector<Record> Records() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return records_;
-    }
+    std::vector<Record> Records() { return capture_.Records(); }
 
-    CaptureListener listener_;
-    std::thread reader_;
-    std::atomic<bool> stop_{false};
-    std::mutex mutex_;
-    std::vector<Record> records_;
+    CaptureRecords capture_;
+
 };
 
 TEST_F(DriverSciMeasureDebugTest, WithoutAListenerTheTracingWrapperDoesNotOpen) {
