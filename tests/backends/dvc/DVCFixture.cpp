@@ -57,13 +57,8 @@ std::string DVCFixture::SimulatorFolder() {
 }
 
 void DVCFixture::SetUp() {
-    dir_ = TemporaryFolderMake("zyra-dvc-");
-    registry_.emplace(dir_);
-    platform::RegistryStoreSet(nullptr);
-    runtime_.emplace("XDG_RUNTIME_DIR", dir_);
-    std::filesystem::create_directory(dir_ / "Documents");
-    std::filesystem::create_directory(dir_ / "appdata");
-    folders_.emplace(dir_ / "appdata", dir_ / "Documents");
+    sandbox_.Begin("zyra-dvc-");
+    dir_ = sandbox_.Folder();
     RegistryWrite(SimulatorFolder());
     sim_.Reset();
     platform::MessageBoxSinkSet([](const wchar_t*, const wchar_t*, uint32_t, void*) {}, nullptr);
@@ -74,26 +69,10 @@ void DVCFixture::TearDown() {
     session_ = nullptr;
     platform::MessageBoxSinkSet(nullptr, nullptr);
     sim_.Reset();
-    platform::RegistryStoreSet(nullptr);
-    folders_.reset();
-    runtime_.reset();
-    registry_.reset();
-    std::filesystem::remove_all(dir_);
+    sandbox_.End();
 }
 
-void DVCFixture::RegistryWrite(const std::string& dvcPath) {
-    std::string escaped;
-    for (char c : dvcPath) {
-        if (c == '\\' || c == '"') escaped += '\\';
-        escaped += c;
-    }
-    std::ostringstream out;
-    out << "[HKEY_LOCAL_MACHINE\\Software\\Morvane]\n\n[HKEY_LOCAL_MACHINE\\Software\\Morvane\\ZYRA]\n\n"
-        << "[HKEY_LOCAL_MACHINE\\Software\\Morvane\\ZYRA\\Driver]\n";
-    if (!dvcPath.empty()) out << "\"DVC_Driver_Path\"=\"" << escaped << "\"\n";
-    out << "\n";
-    registry_->Store(out.str());
-}
+void DVCFixture::RegistryWrite(const std::string& dvcPath) { sandbox_.DriverKeyWrite("DVC_Driver_Path", dvcPath); }
 
 Session& DVCFixture::SessionMake() {
     if (session_ == nullptr) session_ = new Session(nullptr, nullptr);

@@ -20,6 +20,7 @@
 #include "CaptureListener.h"
 #include "DVCSimulatorControl.h"
 #include "TestSystem.h"
+#include "backends/FamilySandbox.h"
 #include "backends/dvc/DVCApi.h"
 #include "camera/Camera.h"
 #include "core/Status.h"
@@ -87,9 +88,7 @@ protected:
     static platform::DynamicLibrary* library_;
     static DVCControl sim_;
     std::filesystem::path dir_;
-    std::optional<RegistrySandbox> registry_;
-    std::optional<UserFoldersSandbox> folders_;
-    std::optional<EnvironmentSet> runtime_;
+    FamilySandbox sandbox_;
     Session* session_ = nullptr;
 };
 

@@ -50,13 +50,8 @@ std::string PcoCameraFixture::SimulatorFolder() {
 }
 
 void PcoCameraFixture::SetUp() {
-    dir_ = TemporaryFolderMake("zyra-pcocamera-");
-    registry_.emplace(dir_);
-    platform::RegistryStoreSet(nullptr);
-    runtime_.emplace("XDG_RUNTIME_DIR", dir_);
-    std::filesystem::create_directory(dir_ / "Documents");
-    std::filesystem::create_directory(dir_ / "appdata");
-    folders_.emplace(dir_ / "appdata", dir_ / "Documents");
+    sandbox_.Begin("zyra-pcocamera-");
+    dir_ = sandbox_.Folder();
     RegistryWrite(SimulatorFolder());
     sim_.Reset();
     platform::MessageBoxSinkSet([](const wchar_t*, const wchar_t*, uint32_t, void*) {}, nullptr);
@@ -65,25 +60,10 @@ void PcoCameraFixture::SetUp() {
 void PcoCameraFixture::TearDown() {
     platform::MessageBoxSinkSet(nullptr, nullptr);
     sim_.Reset();
-    platform::RegistryStoreSet(nullptr);
-    folders_.reset();
-    runtime_.reset();
-    registry_.reset();
-    std::filesystem::remove_all(dir_);
+    sandbox_.End();
 }
 
-void PcoCameraFixture::RegistryWrite(const std::string& folder) {
-    std::string escaped;
-    for (char c : folder) {
-        if (c == '\\' || c == '"') escaped += '\\';
-        escaped += c;
-    }
-    std::ostringstream out;
-    out << "[HKEY_LOCAL_MACHINE\\Software\\Morvane]\n\n[HKEY_LOCAL_MACHINE\\Software\\Morvane\\ZYRA]\n\n"
-        << "[HKEY_LOCAL_MACHINE\\Software\\Morvane\\ZYRA\\Driver]\n"
-        << "\"CookePCO_Camera_Driver_Path\"=\"" << escaped << "\"\n\n";
-    registry_->Store(out.str());
-}
+void PcoCameraFixture::RegistryWrite(const std::string& folder) { sandbox_.DriverKeyWrite("CookePCO_Camera_Driver_Path", folder); }
 
 std::vector<Sc2Call> PcoCameraFixture::Calls(size_t from) const {
     std::vector<Sc2Call> calls;

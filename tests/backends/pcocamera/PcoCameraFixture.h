@@ -14,6 +14,7 @@
 
 #include "Sc2SimulatorControl.h"
 #include "TestSystem.h"
+#include "backends/FamilySandbox.h"
 #include "backends/pcocamera/PcoCameraApi.h"
 #include "platform/DynamicLibrary.h"
 
@@ -57,9 +58,7 @@ protected:
     static platform::DynamicLibrary* library_;
     static Sc2Control sim_;
     std::filesystem::path dir_;
-    std::optional<RegistrySandbox> registry_;
-    std::optional<UserFoldersSandbox> folders_;
-    std::optional<EnvironmentSet> runtime_;
+    FamilySandbox sandbox_;
 };
 
 }  // namespace zyra::test

@@ -52,15 +52,10 @@ std::string PvcamFixture::SimulatorFolder() {
 }
 
 void PvcamFixture::SetUp() {
-    dir_ = TemporaryFolderMake("zyra-pvcam-");
-    registry_.emplace(dir_);
-    platform::RegistryStoreSet(nullptr);
-    runtime_.emplace("XDG_RUNTIME_DIR", dir_);
-    std::filesystem::create_directory(dir_ / "Documents");
-    std::filesystem::create_directory(dir_ / "appdata");
+    sandbox_.Begin("zyra-pvcam-");
+    dir_ = sandbox_.Folder();
     std::filesystem::create_directory(dir_ / "windows");
     windows_.emplace("ZYRA_WINDOWS_DIR", dir_ / "windows");
-    folders_.emplace(dir_ / "appdata", dir_ / "Documents");
     RegistryWrite(SimulatorFolder());
     sim_.Reset();
     platform::MessageBoxSinkSet([](const wchar_t*, const wchar_t*, uint32_t, void*) {}, nullptr);
@@ -75,27 +70,11 @@ void PvcamFixture::TearDown() {
     driver_.reset();
     platform::MessageBoxSinkSet(nullptr, nullptr);
     sim_.Reset();
-    platform::RegistryStoreSet(nullptr);
-    folders_.reset();
     windows_.reset();
-    runtime_.reset();
-    registry_.reset();
-    std::filesystem::remove_all(dir_);
+    sandbox_.End();
 }
 
-void PvcamFixture::RegistryWrite(const std::string& folder) {
-    std::string escaped;
-    for (char c : folder) {
-        if (c == '\\' || c == '"') escaped += '\\';
-        escaped += c;
-    }
-    std::ostringstream out;
-    out << "[HKEY_LOCAL_MACHINE\\Software\\Morvane]\n\n[HKEY_LOCAL_MACHINE\\Software\\Morvane\\ZYRA]\n\n"
-        << "[HKEY_LOCAL_MACHINE\\Software\\Morvane\\ZYRA\\Driver]\n";
-    if (!folder.empty()) out << "\"Roper_Driver_Path\"=\"" << escaped << "\"\n";
-    out << "\n";
-    registry_->Store(out.str());
-}
+void PvcamFixture::RegistryWrite(const std::string& folder) { sandbox_.DriverKeyWrite("Roper_Driver_Path", folder); }
 
 void PvcamFixture::IniWrite(const std::string& text) { std::ofstream(dir_ / "windows" / "PVCAM.ini") << text; }
 

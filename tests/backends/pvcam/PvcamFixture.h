@@ -15,6 +15,7 @@
 
 #include "PvcamSimulatorControl.h"
 #include "TestSystem.h"
+#include "backends/FamilySandbox.h"
 #include "backends/pvcam/CameraRoperPVCAM.h"
 #include "backends/pvcam/DriverRoperPVCAM.h"
 #include "core/ModuleResources.h"
@@ -71,9 +72,8 @@ protected:
     static platform::DynamicLibrary* library_;
     static PvcamControl sim_;
     std::filesystem::path dir_;
-    std::optional<RegistrySandbox> registry_;
-    std::optional<UserFoldersSandbox> folders_;
-    std::optional<EnvironmentSet> runtime_, windows_;
+    std::optional<EnvironmentSet> windows_;
+    FamilySandbox sandbox_;
     ModuleResources resources_;
     std::unique_ptr<DriverRoperPVCAM> driver_;
     CameraRoperPVCAM* camera_ = nullptr;

@@ -66,13 +66,8 @@ std::string QImagingFixture::SimulatorFolder() {
 }
 
 void QImagingFixture::SetUp() {
-    dir_ = TemporaryFolderMake("zyra-qimaging-");
-    registry_.emplace(dir_);
-    platform::RegistryStoreSet(nullptr);
-    runtime_.emplace("XDG_RUNTIME_DIR", dir_);
-    std::filesystem::create_directory(dir_ / "Documents");
-    std::filesystem::create_directory(dir_ / "appdata");
-    folders_.emplace(dir_ / "appdata", dir_ / "Documents");
+    sandbox_.Begin("zyra-qimaging-");
+    dir_ = sandbox_.Folder();
     RegistryWrite(SimulatorFolder());
     sim_.Reset();
     g_clockAdvance = sim_.ClockAdvance;
@@ -90,26 +85,10 @@ void QImagingFixture::TearDown() {
     platform::SleepSinkSet(nullptr);
     platform::MessageBoxSinkSet(nullptr, nullptr);
     sim_.Reset();
-    platform::RegistryStoreSet(nullptr);
-    folders_.reset();
-    runtime_.reset();
-    registry_.reset();
-    std::filesystem::remove_all(dir_);
+    sandbox_.End();
 }
 
-void QImagingFixture::RegistryWrite(const std::string& path) {
-    std::string escaped;
-    for (char c : path) {
-        if (c == '\\' || c == '"') escaped += '\\';
-        escaped += c;
-    }
-    std::ostringstream out;
-    out << "[HKEY_LOCAL_MACHINE\\Software\\Morvane]\n\n[HKEY_LOCAL_MACHINE\\Software\\Morvane\\ZYRA]\n\n"
-        << "[HKEY_LOCAL_MACHINE\\Software\\Morvane\\ZYRA\\Driver]\n";
-    if (!path.empty()) out << "\"QImaging_Driver_Path\"=\"" << escaped << "\"\n";
-    out << "\n";
-    registry_->Store(out.str());
-}
+void QImagingFixture::RegistryWrite(const std::string& path) { sandbox_.DriverKeyWrite("QImaging_Driver_Path", path); }
 
 std::vector<QCamCall> QImagingFixture::Calls(size_t from) const {
     std::vector<QCamCall> calls;

@@ -16,6 +16,7 @@
 
 #include "QCamSimulatorControl.h"
 #include "TestSystem.h"
+#include "backends/FamilySandbox.h"
 #include "backends/qimaging/CameraQImaging.h"
 #include "backends/qimaging/DriverQImaging.h"
 #include "core/ModuleResources.h"
@@ -77,9 +78,7 @@ protected:
     static platform::DynamicLibrary* library_;
     static QCamControl sim_;
     std::filesystem::path dir_;
-    std::optional<RegistrySandbox> registry_;
-    std::optional<UserFoldersSandbox> folders_;
-    std::optional<EnvironmentSet> runtime_;
+    FamilySandbox sandbox_;
     ModuleResources resources_;
     std::unique_ptr<DriverQImaging> driver_;
     CameraQImaging* camera_ = nullptr;

@@ -47,14 +47,9 @@ void SciMeasureFixture::TearDownTestSuite() {
 }
 
 void SciMeasureFixture::SetUp() {
-    dir_ = TemporaryFolderMake("zyra-scimeasure-");
-    registry_.emplace(dir_);
-    platform::RegistryStoreSet(nullptr);
+    sandbox_.Begin("zyra-scimeasure-");
+    dir_ = sandbox_.Folder();
     // The test's own trace pipe and user folders: no capture tool or settings file of the user's.
-    runtime_.emplace("XDG_RUNTIME_DIR", dir_);
-    std::filesystem::create_directory(dir_ / "Documents");
-    std::filesystem::create_directory(dir_ / "appdata");
-    folders_.emplace(dir_ / "appdata", dir_ / "Documents");
     RegistryWrite(SimulatorFolder());
     sim_.Reset();
 }
@@ -65,28 +60,14 @@ void SciMeasureFixture::TearDown() {
     EXPECT_EQ(sim_.ConfigurationsOutstanding(), 0) << "configuration records left";
     EXPECT_EQ(sim_.GrabberValue(0, "handles"), 0) << "grabber handles left open";
     sim_.Reset();
-    platform::RegistryStoreSet(nullptr);
-    folders_.reset();
-    runtime_.reset();
-    registry_.reset();
-    std::filesystem::remove_all(dir_);
+    sandbox_.End();
 }
 
 std::string SciMeasureFixture::SimulatorFolder() {
     return std::filesystem::path(EDT_SIMULATOR_PATH).parent_path().string();
 }
 
-void SciMeasureFixture::RegistryWrite(const std::string& folder) {
-    std::string escaped;
-    for (char c : folder) {
-        if (c == '\\' || c == '"') escaped += '\\';
-        escaped += c;
-    }
-    std::ostringstream out;
-    out << "[HKEY_LOCAL_MACHINE\\Software\\Morvane]\n\n[HKEY_LOCAL_MACHINE\\Software\\Morvane\\ZYRA]\n\n"
-        << "[HKEY_LOCAL_MACHINE\\Software\\Morvane\\ZYRA\\Driver]\n\"EDT_PDV_Driver_Path\"=\"" << escaped << "\"\n\n";
-    registry_->Store(out.str());
-}
+void SciMeasureFixture::RegistryWrite(const std::string& folder) { sandbox_.DriverKeyWrite("EDT_PDV_Driver_Path", folder); }
 
 Status SciMeasureFixture::Open() {
     if (!driver_) {

@@ -14,6 +14,7 @@
 
 #include "EdtSimulatorControl.h"
 #include "TestSystem.h"
+#include "backends/FamilySandbox.h"
 #include "backends/scimeasure/CameraSciMeasureLittleJoe.h"
 #include "backends/scimeasure/DriverSciMeasure.h"
 #include "core/ModuleResources.h"
@@ -60,9 +61,7 @@ protected:
     static platform::DynamicLibrary* library_;
     static EdtControl sim_;
     std::filesystem::path dir_;
-    std::optional<RegistrySandbox> registry_;
-    std::optional<UserFoldersSandbox> folders_;
-    std::optional<EnvironmentSet> runtime_;
+    FamilySandbox sandbox_;
     ModuleResources resources_;
     std::unique_ptr<DriverSciMeasure> driver_;
     std::unique_ptr<CameraSciMeasureLittleJoe> camera_;
