@@ -10,8 +10,6 @@
 namespace zyra {
 namespace {
 
-Driver* Plain(const ModuleResources* resources) { return new DriverAndor(resources); }
-Driver* Tracing(const ModuleResources* resources) { return new DriverAndorDebug(resources); }
 Driver* Threaded(const ModuleResources* resources, uint32_t affinity) {
     return new DriverAndorThread(affinity, resources);
 }
@@ -31,8 +29,8 @@ extern const CameraFamily kFamilyAndor = {
     .vendor = 0,
     .matchesIndex = 1,
     .isFamily = &Driver::IsDriverAndor,
-    .createPlain = Plain,
-    .createTracing = Tracing,
+    .createPlain = DriverNew<DriverAndor>,
+    .createTracing = DriverNew<DriverAndorDebug>,
     .createThreaded = Threaded,
     .createCamera = Create,
     .elements = kElements,

@@ -9,14 +9,6 @@
 namespace zyra {
 namespace {
 
-Driver* Plain(const ModuleResources* resources) { return new DriverDVC(resources); }
-Driver* Tracing(const ModuleResources* resources) { return new DriverDVCDebug(resources); }
-
-Camera* Create(const CameraCreation& c) {
-    return new CameraDVC(c.resources, static_cast<DriverDVC*>(c.driver),
-                         c.request != nullptr ? c.request->identifier : nullptr);
-}
-
 constexpr DocumentElement kElements[] = {{nullptr, CameraNaming::CameraId}};
 
 }  // namespace
@@ -28,10 +20,10 @@ extern const CameraFamily kFamilyDVC = {
     .vendor = 3,
     .matchesIndex = 5,
     .isFamily = &Driver::IsDriverDVC,
-    .createPlain = Plain,
-    .createTracing = Tracing,
+    .createPlain = DriverNew<DriverDVC>,
+    .createTracing = DriverNew<DriverDVCDebug>,
     .createThreaded = nullptr,
-    .createCamera = Create,
+    .createCamera = CameraByIdentifierNew<CameraDVC, DriverDVC>,
     .elements = kElements,
     .elementCount = 1,
     .attributes = &kDVCAttributes,

@@ -9,14 +9,6 @@
 namespace zyra {
 namespace {
 
-Driver* Plain(const ModuleResources* resources) { return new DriverHamamatsuDCAM(resources); }
-Driver* Tracing(const ModuleResources* resources) { return new DriverHamamatsuDCAMDebug(resources); }
-
-Camera* Create(const CameraCreation& c) {
-    return new CameraHamamatsuDCAM(c.resources, static_cast<DriverHamamatsuDCAM*>(c.driver),
-                                   c.request != nullptr ? c.request->identifier : nullptr);
-}
-
 constexpr DocumentElement kElements[] = {{nullptr, CameraNaming::CameraId}};
 
 }  // namespace
@@ -28,10 +20,10 @@ extern const CameraFamily kFamilyHamamatsuDCAM = {
     .vendor = 4,
     .matchesIndex = 7,
     .isFamily = &Driver::IsDriverHamamatsuDCAM,
-    .createPlain = Plain,
-    .createTracing = Tracing,
+    .createPlain = DriverNew<DriverHamamatsuDCAM>,
+    .createTracing = DriverNew<DriverHamamatsuDCAMDebug>,
     .createThreaded = nullptr,
-    .createCamera = Create,
+    .createCamera = CameraByIdentifierNew<CameraHamamatsuDCAM, DriverHamamatsuDCAM>,
     .elements = kElements,
     .elementCount = 1,
     .attributes = &kHamamatsuAttributes,

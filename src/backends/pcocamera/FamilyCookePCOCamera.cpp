@@ -9,14 +9,6 @@
 namespace zyra {
 namespace {
 
-Driver* Plain(const ModuleResources* resources) { return new DriverCookePCOCamera(resources); }
-Driver* Tracing(const ModuleResources* resources) { return new DriverCookePCOCameraDebug(resources); }
-
-Camera* Create(const CameraCreation& c) {
-    return new CameraCookePCOCamera(c.resources, static_cast<DriverCookePCOCamera*>(c.driver),
-                                    c.request != nullptr ? c.request->identifier : nullptr);
-}
-
 constexpr DocumentElement kElements[] = {{nullptr, CameraNaming::CameraId}};
 
 }  // namespace
@@ -28,10 +20,10 @@ extern const CameraFamily kFamilyCookePCOCamera = {
     .vendor = 9,
     .matchesIndex = 3,
     .isFamily = &Driver::IsDriverCookePCOCamera,
-    .createPlain = Plain,
-    .createTracing = Tracing,
+    .createPlain = DriverNew<DriverCookePCOCamera>,
+    .createTracing = DriverNew<DriverCookePCOCameraDebug>,
     .createThreaded = nullptr,
-    .createCamera = Create,
+    .createCamera = CameraByIdentifierNew<CameraCookePCOCamera, DriverCookePCOCamera>,
     .elements = kElements,
     .elementCount = 1,
     .attributes = &kCookePCOCameraAttributes,

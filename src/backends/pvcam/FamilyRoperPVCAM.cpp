@@ -9,14 +9,6 @@
 namespace zyra {
 namespace {
 
-Driver* Plain(const ModuleResources* resources) { return new DriverRoperPVCAM(resources); }
-Driver* Tracing(const ModuleResources* resources) { return new DriverRoperPVCAMDebug(resources); }
-
-Camera* Create(const CameraCreation& c) {
-    return new CameraRoperPVCAM(c.resources, static_cast<DriverRoperPVCAM*>(c.driver),
-                                c.request != nullptr ? c.request->identifier : nullptr);
-}
-
 // The older Roper library's element is still recognised, and refused.
 constexpr DocumentElement kElements[] = {{nullptr, CameraNaming::CameraId},
                                          {L"RoperScientificIncEasyDll", CameraNaming::Obsolete}};
@@ -30,10 +22,10 @@ extern const CameraFamily kFamilyRoperPVCAM = {
     .vendor = 6,
     .matchesIndex = 9,
     .isFamily = &Driver::IsDriverRoperPVCAM,
-    .createPlain = Plain,
-    .createTracing = Tracing,
+    .createPlain = DriverNew<DriverRoperPVCAM>,
+    .createTracing = DriverNew<DriverRoperPVCAMDebug>,
     .createThreaded = nullptr,
-    .createCamera = Create,
+    .createCamera = CameraByIdentifierNew<CameraRoperPVCAM, DriverRoperPVCAM>,
     .elements = kElements,
     .elementCount = 2,
     .attributes = &kRoperPVCAMAttributes,

@@ -9,14 +9,6 @@
 namespace zyra {
 namespace {
 
-Driver* Plain(const ModuleResources* resources) { return new DriverQImaging(resources); }
-Driver* Tracing(const ModuleResources* resources) { return new DriverQImagingDebug(resources); }
-
-Camera* Create(const CameraCreation& c) {
-    return new CameraQImaging(c.resources, static_cast<DriverQImaging*>(c.driver),
-                              c.request != nullptr ? c.request->identifier : nullptr);
-}
-
 constexpr DocumentElement kElements[] = {{nullptr, CameraNaming::CameraId}};
 
 }  // namespace
@@ -28,10 +20,10 @@ extern const CameraFamily kFamilyQImaging = {
     .vendor = 5,
     .matchesIndex = 12,
     .isFamily = &Driver::IsDriverQImaging,
-    .createPlain = Plain,
-    .createTracing = Tracing,
+    .createPlain = DriverNew<DriverQImaging>,
+    .createTracing = DriverNew<DriverQImagingDebug>,
     .createThreaded = nullptr,
-    .createCamera = Create,
+    .createCamera = CameraByIdentifierNew<CameraQImaging, DriverQImaging>,
     .elements = kElements,
     .elementCount = 1,
     .attributes = &kQImagingAttributes,

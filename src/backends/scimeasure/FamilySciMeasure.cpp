@@ -8,14 +8,6 @@
 namespace zyra {
 namespace {
 
-Driver* Plain(const ModuleResources* resources) { return new DriverSciMeasure(resources); }
-Driver* Tracing(const ModuleResources* resources) { return new DriverSciMeasureDebug(resources); }
-
-Camera* Create(const CameraCreation& c) {
-    return new CameraSciMeasureLittleJoe(c.resources, static_cast<DriverSciMeasure*>(c.driver),
-                                         c.request != nullptr ? c.request->identifier : nullptr);
-}
-
 constexpr DocumentElement kElements[] = {{L"SciMeasure_RedShirtImaging", CameraNaming::CameraId}};
 
 }  // namespace
@@ -27,10 +19,10 @@ extern const CameraFamily kFamilySciMeasure = {
     .vendor = 7,
     .matchesIndex = 10,
     .isFamily = &Driver::IsDriverSciMeasure,
-    .createPlain = Plain,
-    .createTracing = Tracing,
+    .createPlain = DriverNew<DriverSciMeasure>,
+    .createTracing = DriverNew<DriverSciMeasureDebug>,
     .createThreaded = nullptr,
-    .createCamera = Create,
+    .createCamera = CameraByIdentifierNew<CameraSciMeasureLittleJoe, DriverSciMeasure>,
     .elements = kElements,
     .elementCount = 1,
     .attributes = &kSciMeasureAttributes,
