@@ -40,21 +40,8 @@ extern const AttributeTable kHamamatsuAttributes = {
 };
 
 Status CameraHamamatsuDCAM::SettingsGet(wchar_t** document) {
-    using W = SettingsDocumentWriter;
-    *document = nullptr;
-    wchar_t header[W::kHeaderLength + 1] = {};
-    W::DocumentHeaderWrite(header, W::kHeaderLength + 1);
-    constexpr size_t kBodyCapacity = 2048;
-    wchar_t body[kBodyCapacity];
-    DocumentText d(body, kBodyCapacity);
-    d.Add(L"<%s>\n<Camera CameraID=\"%s\"></Camera>\n<Acquisition ", Family().key, identifier_);
-    d.Attributes(kHamamatsuAttributes, [this](int row, double* value) { return AttributeWritten(row, value); });
-    d.Add(L">\n</Acquisition>\n</%s>\n", Family().key);
-    wchar_t footer[W::kFooterLength + 1] = {};
-    W::DocumentFooterAppend(footer, W::kFooterLength + 1);
-    const wchar_t* pieces[] = {header, body, footer};
-    *document = W::DocumentJoin(pieces, std::size(pieces));
-    return *document != nullptr ? STATUS_NO_ERROR : STATUS_INSUFFICIENT_MEMORY;
+    return SettingsDocumentWriter::VendorDocument(
+        document, Family().key, identifier_, kHamamatsuAttributes, [this](int row, double* value) { return AttributeWritten(row, value); });
 }
 
 bool CameraHamamatsuDCAM::AttributeWritten(int row, double* value) {

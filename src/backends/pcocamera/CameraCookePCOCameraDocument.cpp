@@ -23,21 +23,8 @@ extern const AttributeTable kCookePCOCameraAttributes = {
 };
 
 Status CameraCookePCOCamera::SettingsGet(wchar_t** document) {
-    using W = SettingsDocumentWriter;
-    *document = nullptr;
-    wchar_t header[W::kHeaderLength + 1] = {};
-    W::DocumentHeaderWrite(header, W::kHeaderLength + 1);
-    constexpr size_t kAcquisitionCapacity = 1024;
-    wchar_t acquisition[kAcquisitionCapacity];
-    DocumentText a(acquisition, kAcquisitionCapacity);
-    a.Add(L"<%s>\n<Camera CameraID=\"%s\"></Camera>\n<Acquisition ", Family().key, identifier_);
-    a.Attributes(kCookePCOCameraAttributes, [this](int row, double* value) { return AttributeWritten(row, value); });
-    a.Add(L">\n</Acquisition>\n</%s>\n", Family().key);
-    wchar_t footer[W::kFooterLength + 1] = {};
-    W::DocumentFooterAppend(footer, W::kFooterLength + 1);
-    const wchar_t* pieces[] = {header, acquisition, footer};
-    *document = W::DocumentJoin(pieces, std::size(pieces));
-    return *document != nullptr ? STATUS_NO_ERROR : STATUS_INSUFFICIENT_MEMORY;
+    return SettingsDocumentWriter::VendorDocument(
+        document, Family().key, identifier_, kCookePCOCameraAttributes, [this](int row, double* value) { return AttributeWritten(row, value); });
 }
 
 bool CameraCookePCOCamera::AttributeWritten(int row, double* value) {

@@ -97,23 +97,10 @@ Status CameraCookePCOPixelFly::DoubleShutterSet(int on) {
 }
 
 Status CameraCookePCOPixelFly::SettingsGet(wchar_t** document) {
-    using W = SettingsDocumentWriter;
-    *document = nullptr;
-    wchar_t header[W::kHeaderLength + 1] = {};
-    W::DocumentHeaderWrite(header, W::kHeaderLength + 1);
-    constexpr size_t kAcquisitionCapacity = 512;
-    wchar_t acquisition[kAcquisitionCapacity];
-    DocumentText a(acquisition, kAcquisitionCapacity);
-    // The identifier is the board number the camera opened by: a decimal text.
-    a.Add(L"<%s>\n<Camera CameraID=\"%s\"></Camera>\n<Acquisition ", Family().key, identifier_);
-    a.Attributes(kPixelFlyAttributes, [this](int row, double* value) { return AttributeWritten(row, value); });
-    // Every attribute of this element is followed by a space, the last one too.
-    a.Add(L" >\n</Acquisition>\n</%s>\n", Family().key);
-    wchar_t footer[W::kFooterLength + 1] = {};
-    W::DocumentFooterAppend(footer, W::kFooterLength + 1);
-    const wchar_t* pieces[] = {header, acquisition, footer};
-    *document = W::DocumentJoin(pieces, std::size(pieces));
-    return *document != nullptr ? STATUS_NO_ERROR : STATUS_INSUFFICIENT_MEMORY;
+    // The identifier is the board number the camera opened by: a decimal text. Every
+    // attribute of this element is followed by a blank, the last one too.
+    return SettingsDocumentWriter::VendorDocument(
+        document, Family().key, identifier_, kPixelFlyAttributes, [this](int row, double* value) { return AttributeWritten(row, value); }, L" ");
 }
 
 bool CameraCookePCOPixelFly::AttributeWritten(int row, double* value) {

@@ -30,23 +30,10 @@ extern const AttributeTable kRoperPVCAMAttributes = {
 };
 
 Status CameraRoperPVCAM::SettingsGet(wchar_t** document) {
-    using W = SettingsDocumentWriter;
-    *document = nullptr;
-    wchar_t header[W::kHeaderLength + 1] = {};
-    W::DocumentHeaderWrite(header, W::kHeaderLength + 1);
-    constexpr size_t kAcquisitionCapacity = 4096;
-    wchar_t acquisition[kAcquisitionCapacity];
     wchar_t name[kNameCapacity];
     platform::AnsiToWide(name, kNameCapacity, cameraName_);
-    DocumentText a(acquisition, kAcquisitionCapacity);
-    a.Add(L"<%s>\n<Camera %s=\"%s\"></Camera>\n<Acquisition ", Family().key, L"CameraID", name);
-    a.Attributes(kRoperPVCAMAttributes, [this](int row, double* value) { return AttributeWritten(row, value); });
-    a.Add(L">\n</Acquisition>\n</%s>\n", Family().key);
-    wchar_t footer[W::kFooterLength + 1] = {};
-    W::DocumentFooterAppend(footer, W::kFooterLength + 1);
-    const wchar_t* pieces[] = {header, acquisition, footer};
-    *document = W::DocumentJoin(pieces, std::size(pieces));
-    return *document != nullptr ? STATUS_NO_ERROR : STATUS_INSUFFICIENT_MEMORY;
+    return SettingsDocumentWriter::VendorDocument(
+        document, Family().key, name, kRoperPVCAMAttributes, [this](int row, double* value) { return AttributeWritten(row, value); });
 }
 
 bool CameraRoperPVCAM::AttributeWritten(int row, double* value) {

@@ -24,27 +24,8 @@ extern const AttributeTable kQImagingAttributes = {
 };
 
 Status CameraQImaging::SettingsGet(wchar_t** document) {
-    using W = SettingsDocumentWriter;
-    *document = nullptr;
-    wchar_t header[W::kHeaderLength + 1] = {};
-    W::DocumentHeaderWrite(header, W::kHeaderLength + 1);
-    constexpr size_t kPartCapacity = 2048;
-    wchar_t part[kPartCapacity];
-    DocumentText a(part, kPartCapacity);
-    a.Add(L"<%s>\n<Camera CameraID=\"%s\"></Camera>\n<Acquisition", Family().key, identifier_);
-    DocumentText attributes(part + std::wcslen(part), kPartCapacity - std::wcslen(part));
-    attributes.Add(L" ");
-    attributes.Attributes(kQImagingAttributes, [this](int row, double* value) { return AttributeWritten(row, value); });
-    const size_t used = std::wcslen(part);
-    // No attribute: no blank before the element's end.
-    if (part[used - 1] == L' ') part[used - 1] = 0;
-    DocumentText end(part + std::wcslen(part), kPartCapacity - std::wcslen(part));
-    end.Add(L">\n</Acquisition>\n</%s>\n", Family().key);
-    wchar_t footer[W::kFooterLength + 1] = {};
-    W::DocumentFooterAppend(footer, W::kFooterLength + 1);
-    const wchar_t* pieces[] = {header, part, footer};
-    *document = W::DocumentJoin(pieces, std::size(pieces));
-    return *document != nullptr ? STATUS_NO_ERROR : STATUS_INSUFFICIENT_MEMORY;
+    return SettingsDocumentWriter::VendorDocument(
+        document, Family().key, identifier_, kQImagingAttributes, [this](int row, double* value) { return AttributeWritten(row, value); });
 }
 
 bool CameraQImaging::AttributeWritten(int row, double* value) {

@@ -27,21 +27,10 @@ extern const AttributeTable kSciMeasureAttributes = {
 };
 
 Status CameraSciMeasureLittleJoe::SettingsGet(wchar_t** document) {
-    using W = SettingsDocumentWriter;
-    *document = nullptr;
-    wchar_t header[W::kHeaderLength + 1] = {};
-    W::DocumentHeaderWrite(header, W::kHeaderLength + 1);
-    constexpr size_t kAcquisitionCapacity = 4096;
-    wchar_t acquisition[kAcquisitionCapacity];
-    DocumentText a(acquisition, kAcquisitionCapacity);
-    a.Add(L"<SciMeasure_RedShirtImaging>\n<Camera %s=\"%d\"></Camera>\n<Acquisition ", L"CameraID", unit_);
-    a.Attributes(kSciMeasureAttributes, [this](int row, double* value) { return AttributeWritten(row, value); });
-    a.Add(L">\n</Acquisition>\n</SciMeasure_RedShirtImaging>\n");
-    wchar_t footer[W::kFooterLength + 1] = {};
-    W::DocumentFooterAppend(footer, W::kFooterLength + 1);
-    const wchar_t* pieces[] = {header, acquisition, footer};
-    *document = W::DocumentJoin(pieces, std::size(pieces));
-    return *document != nullptr ? STATUS_NO_ERROR : STATUS_INSUFFICIENT_MEMORY;
+    wchar_t unit[16];
+    platform::FormatWide(unit, 16, L"%d", unit_);
+    return SettingsDocumentWriter::VendorDocument(
+        document, L"SciMeasure_RedShirtImaging", unit, kSciMeasureAttributes, [this](int row, double* value) { return AttributeWritten(row, value); });
 }
 
 bool CameraSciMeasureLittleJoe::AttributeWritten(int row, double* value) {
