@@ -376,51 +376,29 @@ inline void TileSpan(int t, int n, int edge, int* first, int* count) {
     }
 }
 
-// One destination tile of tr rows from r0 and tc columns from c0. The
-// tile's source rectangle is first staged, narrowed to 16 bits, in a small
-// contiguous buffer: source rows a power of two bytes apart (or near it)
-// fall into the same few L1 sets, and the blocks that read each source line
-// four times in turn found it evicted; a 32-bit source so also shares the
-// 16-bit transposes. Streamed and partial tiles then go through a stack
-// tile; full tiles with regular stores go straight to the destination, eight
-// rows at a time.
-template <bool kStream, bool kFull, class Source>
-void Tile(const Source& source, uint16_t* destination, int w, int h, Layout layout, int r0, int tr, int c0,
-          int tc) {
-    using Pixel = typename Source::Pixel;
+// The blocks of one destination tile of tr rows from r0 and tc columns
+// from c0, read through `from(bc, br)` (the first of the eight pixels of
+// block (br, bc)) with rows `stride` apart. Streamed and partial tiles go
+// through a stack tile; full tiles with regular stores go straight to the
+// destination, eight rows at a time.
+template <bool kStream, bool kFull, class Source, class From>
+ZYRA_ALWAYS_INLINE void TileBlocks(const Source& source, From from, ptrdiff_t stride, uint16_t* destination, int h,
+                                   Layout layout, int r0, int tr, int c0, int tc) {
     constexpr int kEdge = kTileEdge<kStream>;
-    if constexpr (kFull) tr = tc = kEdge;
-    // Destination columns c0.. are source rows y0.., destination rows r0..
-    // source columns x0.. (each range reversed by its flip).
-    const int y0 = layout.flipCols ? h - (c0 + tc) : c0;
-    const int x0 = layout.flipRows ? w - (r0 + tr) : r0;
-    alignas(64) uint16_t stage[kEdge * kEdge];
-    for (int i = 0; i < tc; ++i) {
-        const Pixel* row = source.Pixels() + size_t(y0 + i) * size_t(w) + x0;
-        for (int j = 0; j < tr; j = kFull ? j + 8 : NextBlock(j, tr)) Store(stage + i * kEdge + j, source.Eight(row + j));
-    }
-    const Source16 staged(stage);
-    // Destination column c is staged row y(c), destination row r staged
-    // column x(r); reversed rows take their eight pixels from the lower addresses.
-    const ptrdiff_t stride = layout.flipCols ? -ptrdiff_t(kEdge) : ptrdiff_t(kEdge);
-    const auto from = [&](int bc, int br) {
-        return stage + (layout.flipCols ? tc - 1 - bc : bc) * kEdge + (layout.flipRows ? tr - 8 - br : br);
-    };
-
     if constexpr (kFull && !kStream) {
         const ptrdiff_t step = layout.flipRows ? -ptrdiff_t(h) : ptrdiff_t(h);
         uint16_t* const to = destination + size_t(r0 + (layout.flipRows ? 7 : 0)) * size_t(h) + c0;
         for (int br = 0; br < kEdge; br += 8)
-            for (int bc = 0; bc < kEdge; bc += 8) Block(staged, from(bc, br), stride, to + size_t(br) * size_t(h) + bc, step);
+            for (int bc = 0; bc < kEdge; bc += 8)
+                Block(source, from(bc, br), stride, to + size_t(br) * size_t(h) + bc, step);
         return;
     }
-
     alignas(16) uint16_t tile[kEdge * kEdge];
     const ptrdiff_t step = layout.flipRows ? -kEdge : kEdge;
     uint16_t* const to = tile + (layout.flipRows ? 7 * kEdge : 0);
     for (int bc = 0; bc < tc; bc = kFull ? bc + 8 : NextBlock(bc, tc))
         for (int br = 0; br < tr; br = kFull ? br + 8 : NextBlock(br, tr))
-            Block(staged, from(bc, br), stride, to + br * kEdge + bc, step);
+            Block(source, from(bc, br), stride, to + br * kEdge + bc, step);
     for (int i = 0; i < tr; ++i) {
         const uint16_t* t = tile + i * kEdge;
         uint16_t* d = destination + size_t(r0 + i) * size_t(h) + c0;
@@ -428,13 +406,54 @@ void Tile(const Source& source, uint16_t* destination, int w, int h, Layout layo
     }
 }
 
+// One destination tile of tr rows from r0 and tc columns from c0. A
+// streamed tile of a 16-bit source is first staged in a small contiguous
+// buffer: source rows a power of two bytes apart (or near it) fall into the
+// same few L1 sets, and the blocks that read each source line four times in
+// turn found it evicted. Other tiles read the source where it is: staging
+// measured slower for them (the regular stores' tiles are half as wide, and
+// a 32-bit source narrows cheaper two rows at once).
+template <bool kStream, bool kFull, class Source>
+void Tile(const Source& source, uint16_t* destination, int w, int h, Layout layout, int r0, int tr, int c0,
+          int tc) {
+    using Pixel = typename Source::Pixel;
+    constexpr int kEdge = kTileEdge<kStream>;
+    if constexpr (kFull) tr = tc = kEdge;
+    if constexpr (kStream && std::is_same_v<Source, Source16>) {
+        // Destination columns c0.. are source rows y0.., destination rows
+        // r0.. source columns x0.. (each range reversed by its flip).
+        const int y0 = layout.flipCols ? h - (c0 + tc) : c0;
+        const int x0 = layout.flipRows ? w - (r0 + tr) : r0;
+        alignas(64) uint16_t stage[kEdge * kEdge];
+        for (int i = 0; i < tc; ++i) {
+            const Pixel* row = source.Pixels() + size_t(y0 + i) * size_t(w) + x0;
+            for (int j = 0; j < tr; j = kFull ? j + 8 : NextBlock(j, tr))
+                Store(stage + i * kEdge + j, source.Eight(row + j));
+        }
+        // Destination column c is staged row y(c), destination row r staged
+        // column x(r); reversed rows take their eight pixels from the lower addresses.
+        const auto from = [&](int bc, int br) {
+            return stage + (layout.flipCols ? tc - 1 - bc : bc) * kEdge + (layout.flipRows ? tr - 8 - br : br);
+        };
+        TileBlocks<kStream, kFull>(Source16(stage), from, layout.flipCols ? -ptrdiff_t(kEdge) : ptrdiff_t(kEdge),
+                                   destination, h, layout, r0, tr, c0, tc);
+    } else {
+        // Destination column c is source row y(c), destination row r source
+        // column x(r); reversed rows take their eight pixels from the lower addresses.
+        const Pixel* const first = source.Pixels() + (layout.flipRows ? w - 8 - r0 : r0);
+        const auto from = [&](int bc, int br) {
+            return first + size_t(layout.flipCols ? h - 1 - (c0 + bc) : c0 + bc) * size_t(w) +
+                   (layout.flipRows ? -ptrdiff_t(br) : ptrdiff_t(br));
+        };
+        TileBlocks<kStream, kFull>(source, from, layout.flipCols ? -ptrdiff_t(w) : ptrdiff_t(w), destination, h,
+                                   layout, r0, tr, c0, tc);
+    }
+}
+
 // How many tiles ahead destination lines are fetched when they are not
 // streamed: regular stores read each line first, and rows a tile apart
 // defeat the hardware prefetcher.
 constexpr int kDestinationAhead = 2;
-
-// Destination rows of a panel (a multiple of every tile edge).
-constexpr int kPanelRows = 256;
 
 template <bool kStream, class Source>
 void CopyTransposed(const Source& source, uint16_t* destination, int w, int h, Layout layout) {
@@ -449,54 +468,42 @@ void CopyTransposed(const Source& source, uint16_t* destination, int w, int h, L
             }
         return;
     }
-    // The destination is copied in panels of kPanelRows rows, each in strips
-    // of kEdge columns. A strip reads a band of kEdge source rows; within a
-    // panel, the part of the band for the next strip is fetched into L2 in
-    // even shares per tile, so tiles read from L2 instead of from many
-    // scattered streams that outrun the hardware prefetcher. Panels bound the
-    // pages a strip touches: a strip down the whole destination wrote 64
-    // bytes to each of thousands of pages, one TLB miss each.
-    for (int p0 = 0; p0 < w; p0 += kPanelRows) {
-        const int p1 = std::min(w, p0 + kPanelRows);
-        const int tilesPerStrip = (p1 - p0 + kEdge - 1) / kEdge;
-        // Source columns of the panel.
-        const int x0 = layout.flipRows ? w - p1 : p0;
-        const size_t rowBytes = size_t(p1 - p0) * sizeof(Pixel);
-        for (int ct = 0; ct < h; ct += kEdge) {
-            int c0, tc;
-            TileSpan(ct, h, kEdge, &c0, &tc);
-            const Pixel* next = nullptr;
-            int nextRows = 0;
-            if (ct + kEdge < h) {
-                int nc0, ntc;
-                TileSpan(ct + kEdge, h, kEdge, &nc0, &ntc);
-                const int y = layout.flipCols ? h - (nc0 + ntc) : nc0;
-                next = source.Pixels() + size_t(y) * size_t(w) + x0;
-                nextRows = ntc;
-            }
-            const int rowsPerTile = (nextRows + tilesPerStrip - 1) / tilesPerStrip;
-            int fetched = 0;
-            for (int rt = p0; rt < p1; rt += kEdge) {
-                int r0, tr;
-                TileSpan(rt, w, kEdge, &r0, &tr);
-                for (const int end = std::min(nextRows, fetched + rowsPerTile); fetched < end; ++fetched) {
-                    const char* row = reinterpret_cast<const char*>(next + size_t(fetched) * size_t(w));
-                    for (size_t at = 0; at < rowBytes; at += 64) PrefetchFar(row + at);
-                    PrefetchFar(row + rowBytes - 1);
+    // A strip of destination columns reads a band of whole source rows, one
+    // block of memory. While a strip is copied, the band of the next one is
+    // fetched into L2 in even shares per tile, so tiles read from L2 instead
+    // of from many scattered streams that outrun the hardware prefetcher.
+    const int tilesPerStrip = (w + kEdge - 1) / kEdge;
+    for (int ct = 0; ct < h; ct += kEdge) {
+        int c0, tc;
+        TileSpan(ct, h, kEdge, &c0, &tc);
+        const char* next = nullptr;
+        size_t nextBytes = 0;
+        if (ct + kEdge < h) {
+            int nc0, ntc;
+            TileSpan(ct + kEdge, h, kEdge, &nc0, &ntc);
+            const int y = layout.flipCols ? h - (nc0 + ntc) : nc0;
+            next = reinterpret_cast<const char*>(source.Pixels() + size_t(y) * size_t(w));
+            nextBytes = size_t(ntc) * size_t(w) * sizeof(Pixel);
+        }
+        const size_t share = ((nextBytes + tilesPerStrip - 1) / tilesPerStrip + 63) & ~size_t(63);
+        size_t fetched = 0;
+        for (int rt = 0; rt < w; rt += kEdge) {
+            int r0, tr;
+            TileSpan(rt, w, kEdge, &r0, &tr);
+            for (const size_t end = std::min(nextBytes, fetched + share); fetched < end; fetched += 64)
+                PrefetchFar(next + fetched);
+            if constexpr (!kStream) {
+                const int ahead = r0 + kDestinationAhead * kEdge;
+                for (int i = ahead; i < std::min(w, ahead + kEdge); ++i) {
+                    const uint16_t* d = destination + size_t(i) * size_t(h) + c0;
+                    PrefetchNear(d);
+                    PrefetchNear(d + tc - 1);
                 }
-                if constexpr (!kStream) {
-                    const int ahead = r0 + kDestinationAhead * kEdge;
-                    for (int i = ahead; i < std::min(p1, ahead + kEdge); ++i) {
-                        const uint16_t* d = destination + size_t(i) * size_t(h) + c0;
-                        PrefetchNear(d);
-                        PrefetchNear(d + tc - 1);
-                    }
-                }
-                if (tr == kEdge && tc == kEdge)
-                    Tile<kStream, true>(source, destination, w, h, layout, r0, tr, c0, tc);
-                else
-                    Tile<kStream, false>(source, destination, w, h, layout, r0, tr, c0, tc);
             }
+            if (tr == kEdge && tc == kEdge)
+                Tile<kStream, true>(source, destination, w, h, layout, r0, tr, c0, tc);
+            else
+                Tile<kStream, false>(source, destination, w, h, layout, r0, tr, c0, tc);
         }
     }
 }

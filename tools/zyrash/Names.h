@@ -10,5 +10,11 @@ namespace zyra::zyrash {
 std::string NameKey(std::string_view name);
 // Whether name files under key (a key already), without making its key.
 bool SameName(std::string_view name, std::string_view key);
+// Orders names as their keys order, without making keys: a map of keys
+// ordered so is searched with the name as typed.
+struct NameLess {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+};
 
 }  // namespace zyra::zyrash

@@ -12,13 +12,13 @@ Variables::~Variables() {
 }
 
 const Variables::Variable* Variables::Find(std::string_view name) const {
-    auto found = variables_.find(NameKey(name));
+    auto found = variables_.find(name);
     return found == variables_.end() ? nullptr : &found->second;
 }
 
 int32_t Variables::SetNumber(std::string_view name, double value) {
     if (!xop::IsValidName(name)) return xop::kErrorBadName;
-    auto found = variables_.find(NameKey(name));
+    auto found = variables_.find(name);
     if (found == variables_.end()) {
         variables_.emplace(NameKey(name), Variable{std::string(name), false, value, nullptr});
         return xop::kErrorNone;
@@ -30,7 +30,7 @@ int32_t Variables::SetNumber(std::string_view name, double value) {
 
 int32_t Variables::SetString(std::string_view name, const char* text, size_t length) {
     if (!xop::IsValidName(name)) return xop::kErrorBadName;
-    auto found = variables_.find(NameKey(name));
+    auto found = variables_.find(name);
     if (found != variables_.end()) {
         Variable& variable = found->second;
         if (!variable.isString) return xop::kErrorNotStringVariable;
@@ -47,7 +47,7 @@ int32_t Variables::SetString(std::string_view name, const char* text, size_t len
 }
 
 void Variables::Remove(std::string_view name) {
-    auto found = variables_.find(NameKey(name));
+    auto found = variables_.find(name);
     if (found == variables_.end()) return;
     if (found->second.text) heap_.DisposeHandle(found->second.text);
     variables_.erase(found);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "HandleHeap.h"
+#include "Names.h"
 
 namespace zyra::zyrash {
 
@@ -42,7 +43,7 @@ class Variables {
     const Variable* Find(std::string_view name) const;
 
     HandleHeap& heap_;
-    std::map<std::string, Variable> variables_;
+    std::map<std::string, Variable, NameLess> variables_;  // by key
 };
 
 }  // namespace zyra::zyrash

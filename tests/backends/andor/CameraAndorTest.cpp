@@ -386,6 +386,72 @@ TEST_F(CameraAndorTest, ATransientBufferKeepsTheOrderOfEveryForm) {
     camera_->AcquisitionEnd();
 }
 
+// The camera keeps its rings (the internal ring of a sequence, the transient
+// ring) between acquisitions: runs of other sizes and kinds back to back,
+// smaller ones in the same memory, deliver only their own images, every
+// pixel as the library made it, numbered from 1 again.
+TEST_F(CameraAndorTest, RingsKeptBetweenRunsOfOtherSizesHoldOnlyTheirOwnImages) {
+    Open(ANDOR_CAMERA_TYPE_IXON);
+    camera_->TransientBufferCountSet(8);
+    ASSERT_EQ(camera_->ExposureTimeSet(0.01), STATUS_NO_ERROR);
+    struct Run {
+        bool sequence;
+        int x1, y1, x2, y2, frames;
+    } runs[] = {
+        // Sequences of more rows than fast kinetics takes; each smaller run but
+        // the last fits the ring of the one before.
+        {true, 0, 0, 63, 69, 8},  {true, 2, 1, 61, 68, 8},   {false, 0, 0, 63, 31, 6},
+        {false, 5, 3, 54, 30, 5}, {true, 1, 0, 40, 199, 3}, {true, 0, 0, 63, 139, 4},
+    };
+    for (const Run& r : runs) {
+        SCOPED_TRACE(testing::Message() << (r.sequence ? "sequence" : "continuous") << " ROI " << r.x1 << ", " << r.y1
+                                        << ", " << r.x2 << ", " << r.y2);
+        ASSERT_EQ(camera_->ROISet(r.x1, r.y1, r.x2, r.y2), STATUS_NO_ERROR);
+        ASSERT_EQ(r.sequence ? camera_->AcquisitionBeginSequence(r.frames) : camera_->AcquisitionBeginContinuous(),
+                  STATUS_NO_ERROR)
+            << Text(STATUS_DEVICE_ERROR);
+        ASSERT_EQ(camera_->AcquisitionStart(), STATUS_NO_ERROR);
+        int bytes = 0, x = 0, y = 0;
+        ASSERT_EQ(camera_->AcquisitionGetSize(0, &bytes, &x, &y), STATUS_NO_ERROR);
+        ASSERT_EQ(x, r.x2 - r.x1 + 1);
+        ASSERT_EQ(y, r.y2 - r.y1 + 1);
+        const size_t pixels = static_cast<size_t>(x) * static_cast<size_t>(y);
+        std::vector<uint16_t> buffer(pixels * static_cast<size_t>(r.frames));
+        int delivered = 0;
+        for (int guard = 0; delivered < r.frames && guard < 10000; ++guard) {
+            int available = 0;
+            ASSERT_EQ(camera_->AcquisitionFramesAvailable(&available), STATUS_NO_ERROR);
+            if (available == 0) {
+                sim_.ClockAdvance(10);
+                continue;
+            }
+            uint32_t elapsed = 0;
+            int copied = 0;
+            ASSERT_EQ(camera_->AcquisitionGetFrames(std::min(available, r.frames - delivered), 0, buffer.data(), &elapsed,
+                                                    &copied),
+                      STATUS_NO_ERROR);
+            for (int f = 0; f < copied; ++f) {
+                const uint16_t* frame = buffer.data() + static_cast<size_t>(f) * pixels;
+                const int n = frame[0];
+                if (r.sequence) {
+                    EXPECT_EQ(n, delivered + f + 1) << "the run's own images, from 1";
+                }
+                size_t wrong = 0;
+                for (int row = 0; row < y; ++row)
+                    for (int column = 0; column < x; ++column)
+                        if (row + column > 0)
+                            wrong += frame[static_cast<size_t>(row) * x + column] !=
+                                     (7 * n + r.x1 + column + 3 * (r.y1 + row)) % 4096;
+                EXPECT_EQ(wrong, 0u) << "image " << n;
+            }
+            delivered += copied;
+        }
+        EXPECT_EQ(delivered, r.frames);
+        camera_->AcquisitionStop();
+        ASSERT_EQ(camera_->AcquisitionEnd(), STATUS_NO_ERROR);
+    }
+}
+
 TEST_F(CameraAndorTest, ImagesOverwrittenUnreadAreAnOverrun) {
     Open(ANDOR_CAMERA_TYPE_IXON);
     sim_.CircularBufferSet(4);
