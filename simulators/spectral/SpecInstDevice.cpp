@@ -372,7 +372,12 @@ specinst_i32 SpecInstDevice::clear_buff() {
 
 specinst_i32 SpecInstDevice::sendfile(specinst_i32, const char* file) {
     if (file == nullptr) return SPECINST_FILE_NOT_FOUND;
-    std::FILE* f = std::fopen(file, "rb");
+    std::string name(file);
+#if !defined(_WIN32)
+    // The host names files in the Windows form.
+    std::replace(name.begin(), name.end(), '\\', '/');
+#endif
+    std::FILE* f = std::fopen(name.c_str(), "rb");
     if (f == nullptr) return SPECINST_FILE_NOT_FOUND;
     std::fclose(f);
     if (silent_ || !comOpen_ || hostBaud_ != controllerBaud_) return SPECINST_FILE_NO_COMMUNICATION;
