@@ -61,6 +61,9 @@ struct DocumentElement {
     // None: the family key.
     const wchar_t* name;
     CameraNaming naming;
+    // The Acquisition attributes of this element where they differ from the
+    // family's (a family with two camera models); none: the family's.
+    const AttributeTable* attributes = nullptr;
 };
 
 // What the part of a camera string after the family key means.
