@@ -230,9 +230,13 @@ Status CameraSpectralCommon::AcquisitionBeginSequence(int frames) {
     return STATUS_NO_ERROR;
 }
 
-Status CameraSpectralCommon::AcquisitionBeginContinuous() { return STATUS_INVALID_OPERATION; }
-Status CameraSpectralCommon::AcquisitionBeginFocus() { return STATUS_INVALID_OPERATION; }
-Status CameraSpectralCommon::AcquisitionBeginScripting(const wchar_t*) { return STATUS_INVALID_OPERATION; }
+// Single frames only: every other kind is refused once the state allows a begin.
+Status CameraSpectralCommon::AcquisitionBeginContinuous() {
+    const Status status = RequireUnlocked();
+    return status != STATUS_NO_ERROR ? status : STATUS_INVALID_OPERATION;
+}
+Status CameraSpectralCommon::AcquisitionBeginFocus() { return AcquisitionBeginContinuous(); }
+Status CameraSpectralCommon::AcquisitionBeginScripting(const wchar_t*) { return AcquisitionBeginContinuous(); }
 
 char CameraSpectralCommon::StartLetter() const { return shutterMode_ != 0 ? 'E' : 'D'; }
 

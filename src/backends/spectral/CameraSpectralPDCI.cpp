@@ -260,6 +260,9 @@ CameraSpectralPDCI::CameraSpectralPDCI(const ModuleResources* module, DriverSpec
 
 CameraSpectralPDCI::~CameraSpectralPDCI() { CameraSpectralPDCI::CameraClose(); }
 
+int CameraSpectralPDCI::TagCount() { return kTags.Count(); }
+const wchar_t* CameraSpectralPDCI::TagName(int index) { return kTags.Name(index); }
+
 // ---------------------------------------------------------------- open and close
 
 Status CameraSpectralPDCI::FileLocate(wchar_t (&file)[kFileCapacity], uint16_t missingKind) {
@@ -443,8 +446,9 @@ void CameraSpectralPDCI::CameraClose() {
 }
 
 bool CameraSpectralPDCI::CameraMatches(int vendorIndex, const wchar_t* identifier) {
-    return vendorIndex == Family().matchesIndex && identifier != nullptr && State() != CAMERA_CLOSED &&
-           std::wcscmp(identifier, binFileGiven_) == 0;
+    // One interface board: without an identifier any open camera of the family is the one.
+    return vendorIndex == Family().matchesIndex && State() != CAMERA_CLOSED &&
+           (identifier == nullptr || std::wcscmp(identifier, binFileGiven_) == 0);
 }
 
 Status CameraSpectralPDCI::DialogCamera(int* canceled) {

@@ -27,6 +27,9 @@ public:
                        const wchar_t* setFile, const wchar_t* strFile, int baudRate);
     ~CameraSpectralPDCI() override;
 
+    static int TagCount();
+    static const wchar_t* TagName(int index);
+
     Status CameraOpen() override;
     void CameraClose() override;
     // The bin file's name as the open string gave it.

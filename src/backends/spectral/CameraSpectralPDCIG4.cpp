@@ -57,6 +57,9 @@ CameraSpectralPDCIG4::CameraSpectralPDCIG4(const ModuleResources* module, Driver
 
 CameraSpectralPDCIG4::~CameraSpectralPDCIG4() { CameraSpectralPDCIG4::CameraClose(); }
 
+int CameraSpectralPDCIG4::TagCount() { return kTags.Count(); }
+const wchar_t* CameraSpectralPDCIG4::TagName(int index) { return kTags.Name(index); }
+
 // ---------------------------------------------------------------- open and close
 
 Status CameraSpectralPDCIG4::CameraOpen() {

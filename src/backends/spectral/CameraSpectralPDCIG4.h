@@ -19,6 +19,9 @@ public:
     CameraSpectralPDCIG4(const ModuleResources* module, DriverSpectralPDCI* driver, int baudRate);
     ~CameraSpectralPDCIG4() override;
 
+    static int TagCount();
+    static const wchar_t* TagName(int index);
+
     Status CameraOpen() override;
     void CameraClose() override;
     Status DialogCamera(int* canceled) override;
