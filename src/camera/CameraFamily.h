@@ -84,6 +84,16 @@ struct ControllerDefaults {
     int baudRate;
 };
 
+// What a family's hardware selection dialog shows and changes: the
+// controller files (each a buffer of `capacity` characters) and the baud rate.
+struct ControllerChoice {
+    wchar_t* binFile;
+    wchar_t* setFile;
+    wchar_t* strFile;
+    size_t capacity;
+    int baudRate;
+};
+
 struct CameraFamily {
     // Catalogue order, 0 to 13.
     int position;
@@ -116,6 +126,11 @@ struct CameraFamily {
     int openStringRank = -1;
     OpenStringRule openStringRule = OpenStringRule::Identifier;
     const ControllerDefaults* controllerDefaults = nullptr;
+    // The family's hardware selection dialog over choice: 0 with the control
+    // that closed it (OK after choice was changed), or the system's error
+    // number when it cannot be shown. None: it cannot be shown.
+    uint32_t (*controllerSelectorRun)(const ModuleResources* resources, ControllerChoice* choice,
+                                      int* closingControl) = nullptr;
     // The driver calls the family's tracing wrapper numbers; none when untraced.
     const TraceCallTable* traceCalls = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <new>
 
+#include "backends/spectral/DialogCameraSpectralPDCI.h"
 #include "backends/spectral/FamilySpectral.h"
 #include "camera/AttributeTable.h"
 #include "camera/SettingTags.h"
@@ -452,8 +453,9 @@ bool CameraSpectralPDCI::CameraMatches(int vendorIndex, const wchar_t* identifie
 }
 
 Status CameraSpectralPDCI::DialogCamera(int* canceled) {
-    if (canceled != nullptr) *canceled = 0;
-    return STATUS_NO_ERROR;
+    wchar_t detail[kDetailCapacity];
+    const Status status = DialogCameraSpectralPDCI::Show(*this, canceled, detail, kDetailCapacity);
+    return status == STATUS_NO_ERROR ? status : Refuse(status, detail);
 }
 
 Status CameraSpectralPDCI::DeviceErrorText(wchar_t* text, size_t capacity) {
@@ -812,7 +814,8 @@ Status CameraSpectralPDCI::AttributeSet(int attribute, const wchar_t* value) {
             platform::CopyWide(binFile_, kFileCapacity, value);
             return STATUS_NO_ERROR;
         case kAttributeBaudRate:
-            for (const wchar_t* rate : {L"9600", L"19200", L"39400", L"57600"}) {
+            // 38400 is the serial rate that older documents name 39400.
+            for (const wchar_t* rate : {L"9600", L"19200", L"38400", L"39400", L"57600"}) {
                 if (std::wcscmp(value, rate) == 0) return STATUS_NO_ERROR;
             }
             return STATUS_INVALID_PARAMETER;

@@ -4,6 +4,7 @@
 #include "backends/spectral/CameraSpectralPDCI.h"
 #include "backends/spectral/CameraSpectralPDCIG4.h"
 #include "backends/spectral/DriverSpectralPDCI.h"
+#include "backends/spectral/DialogCameraSpectralSelector.h"
 #include "backends/spectral/DriverSpectralPDCIDebug.h"
 #include "backends/spectral/TraceCallsSpectral.h"
 
@@ -57,6 +58,7 @@ extern const CameraFamily kFamilySpectralPDCI = [] {
     };
     row.openStringRule = OpenStringRule::ControllerFiles;
     row.controllerDefaults = &kDefaults;
+    row.controllerSelectorRun = DialogCameraSpectralSelector::Run;
     return row;
 }();
 
