@@ -43,7 +43,8 @@ constexpr AttributeNumbering kNumbering(kRows);
 static_assert(kNumbering.invalid == static_cast<int>(std::size(kRows)), "G4 attribute names distinct");
 enum G4Attribute : int { ZYRA_SPECTRAL_G4_ATTRIBUTES(ZYRA_ATTRIBUTE_ENUM) };
 // The mode first: selecting one leaves the exposure as it is.
-constexpr int kRestoreOrder[] = {kAttributeMode, kAttributeExposure};
+constexpr int kRestoreOrder[] = {kAttributeMode, kAttributeExposure, kAttributeBaudRate};
+static_assert(std::size(kRestoreOrder) == std::size(kRows), "every row in the restore order");
 
 }  // namespace
 
