@@ -199,7 +199,7 @@ const char* DialogModel::UserText(DialogEvents& events, int id, const std::wstri
     Control* c = nullptr;
     if (const char* refusal = Usable(id, {Kind::Edit, Kind::ComboBox}, &c)) return refusal;
     if (c->source->kind == Kind::ComboBox) {
-        if ((c->source->flags & kDialogControlEditable) == 0) return "a user cannot type into a drop-down list";
+        if ((c->source->flags & kDialogControlEditable) == 0) return "a user cannot do that with this kind of control";
         c->selection = -1;
     }
     c->text = text;
