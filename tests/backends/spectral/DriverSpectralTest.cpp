@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "SpectralFixture.h"
+#include "backends/CaptureRecords.h"
+#include "backends/spectral/DriverSpectralPDCIDebug.h"
 #include "backends/spectral/DriverSpectralPDCI.h"
 #include "backends/spectral/SpectralLink.h"
 #include "core/ModuleResources.h"
@@ -48,6 +52,47 @@ TEST_F(SpectralFixture, OpenFailuresNameTheirCause) {
         EXPECT_EQ(Message(driver).rfind(L"Cannot load Spectral Instruments driver (", 0), 0u);
         EXPECT_NE(Message(driver).find(L"SpecInst.dll)!"), std::wstring::npos);
     }
+}
+
+TEST_F(SpectralFixture, TheTracingWrapperRecordsCallsAndNotesButNotThePolledCalls) {
+    CaptureRecords capture;
+    ASSERT_TRUE(capture.Start());
+    ModuleResources resources;
+    DriverSpectralPDCIDebug driver(&resources);
+    ASSERT_TRUE(driver.Open());
+    ASSERT_EQ(driver.install_isr(SPECINST_ISR_ADDRESS, SPECINST_ISR_UART, 0), 0);
+    ASSERT_EQ(driver.init_com(19200, 0, 8, 1, 10000), 0);
+    driver.chars_avail();
+    driver.clear_buff();
+    driver.send_char('S', 1);
+    driver.check_frame_complete();
+    EXPECT_EQ(driver.sendfile(250, "missing.bin"), SPECINST_FILE_NOT_FOUND);
+    uint32_t block[DriverSpectralPDCI::kBlockWords] = {};
+    for (int i = 0; i < DriverSpectralPDCI::kBlockWords; ++i) block[i] = static_cast<uint32_t>(100 + i);
+    driver.ConfigurationNote(block);
+    driver.FormatNote(block);
+    driver.ReadoutNote(5, nullptr, 4096);
+    uint16_t image[64] = {};
+    ASSERT_EQ(driver.init_dma_sync(8, 8, image, 0, 2, 0, 0), 0);
+    driver.remove_isr();
+    const std::vector<CaptureRecords::Record> records = capture.WaitFor(11);
+    ASSERT_EQ(records.size(), 11u);
+    EXPECT_EQ(records[0].source, 1u);
+    const uint32_t expected[][2] = {{1, 40}, {6, 48}, {10, 32}, {7, 32}, {11, 292}, {17, 156},
+                                    {18, 156}, {20, 40}, {15, 576}, {2, 32}};
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(records[1 + i].source, 4u);
+        EXPECT_EQ(records[1 + i].call, expected[i][0]);
+        EXPECT_EQ(records[1 + i].size, expected[i][1]);
+    }
+    uint32_t word = 0;
+    std::memcpy(&word, records[4].bytes.data() + 28, 4);
+    EXPECT_EQ(word, 'S' | 1u << 8) << "the character and its wait flag";
+    EXPECT_STREQ(reinterpret_cast<const char*>(records[5].bytes.data() + 32), "missing.bin");
+    EXPECT_EQ(std::memcmp(records[6].bytes.data() + 28, block, sizeof block), 0);
+    std::memcpy(&word, records[8].bytes.data() + 36, 4);
+    EXPECT_EQ(word, 4096u);
 }
 
 TEST(SpectralVacuum, ReadingsInterpolateBetweenCalibrationPoints) {
