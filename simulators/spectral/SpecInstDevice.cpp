@@ -26,7 +26,7 @@ void SpecInstDevice::Reset() {
     byteLog_.clear();
     controllerBaud_ = kDefaultBaud;
     modeCount_ = 2;
-    wrongEchoes_ = noAcknowledges_ = 0;
+    wrongEchoes_ = noAcknowledges_ = droppedAcknowledges_ = 0;
     silent_ = stall_ = overflow_ = false;
     readoutError_ = 0;
     framesMade_ = 0;
@@ -225,6 +225,10 @@ std::string SpecInstDevice::LetterReply(char letter) {
 }
 
 std::string SpecInstDevice::Acknowledge() {
+    if (droppedAcknowledges_ > 0) {
+        --droppedAcknowledges_;
+        return {};
+    }
     if (noAcknowledges_ > 0) {
         --noAcknowledges_;
         return "N";

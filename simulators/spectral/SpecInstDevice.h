@@ -55,6 +55,7 @@ class SpecInstDevice {
     bool WordGet(int block, int mode, int index, uint32_t* value) const;
     void EchoWrongNext(uint32_t count) { wrongEchoes_ = count; }
     void AcknowledgeNoNext(uint32_t count) { noAcknowledges_ = count; }
+    void AcknowledgeDropNext(uint32_t count) { droppedAcknowledges_ = count; }
     void SilenceSet(bool on) { silent_ = on; }
     void DmaStallSet(bool on) { stall_ = on; }
     void DmaOverflowSet(bool on) { overflow_ = on; }
@@ -125,6 +126,7 @@ class SpecInstDevice {
     Pending pending_ = Pending::Letter;
     uint32_t wrongEchoes_ = 0;
     uint32_t noAcknowledges_ = 0;
+    uint32_t droppedAcknowledges_ = 0;
     bool silent_ = false;
 
     // The exposure and the DMA engine.

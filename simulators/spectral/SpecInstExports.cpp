@@ -104,6 +104,9 @@ void ZyraSimSpecInst_EchoWrongNext(uint32_t count) {
 void ZyraSimSpecInst_AcknowledgeNoNext(uint32_t count) {
     Sim().Control([&](SpecInstDevice& d) { d.AcknowledgeNoNext(count); });
 }
+void ZyraSimSpecInst_AcknowledgeDropNext(uint32_t count) {
+    Sim().Control([&](SpecInstDevice& d) { d.AcknowledgeDropNext(count); });
+}
 void ZyraSimSpecInst_SilenceSet(int32_t on) {
     Sim().Control([&](SpecInstDevice& d) { d.SilenceSet(on != 0); });
 }

@@ -35,6 +35,8 @@ ZYRA_SIM_CONTROL_DECLARE(ZyraSimSpecInst, ZYRA_SIM_SPECINST_API, int32_t)
     X(EchoWrongNext, void, (uint32_t count))                                                \
     /* the next count acknowledgements are "N" */                                           \
     X(AcknowledgeNoNext, void, (uint32_t count))                                            \
+    /* the next count acknowledgements never come */                                        \
+    X(AcknowledgeDropNext, void, (uint32_t count))                                          \
     /* the controller answers nothing */                                                    \
     X(SilenceSet, void, (int32_t on))                                                       \
     /* the readout stops half way */                                                        \

@@ -504,6 +504,36 @@ TEST_F(SpectralCameraTest, SplitRegistersDoubleTheSensorAndBinningStaysInside) {
     camera->AcquisitionEnd();
 }
 
+TEST_F(SpectralCameraTest, CloseEndsWhateverRunsAndGivesTheHandlerBackOnce) {
+    struct Case {
+        const char* name;
+        bool lock, start;
+        size_t stops;  // "O" sent
+    };
+    for (const Case& c : {Case{"open", false, false, 0}, Case{"locked", true, false, 0},
+                          Case{"running", true, true, 1}}) {
+        SCOPED_TRACE(c.name);
+        sim_.Reset();
+        CameraSpectralPDCIG4* camera = G4();
+        ASSERT_EQ(camera->CameraOpen(), STATUS_NO_ERROR);
+        ASSERT_EQ(camera->ROISet(0, 0, 15, 15), STATUS_NO_ERROR);
+        if (c.lock) {
+            ASSERT_EQ(camera->AcquisitionBeginSequence(1), STATUS_NO_ERROR);
+        }
+        if (c.start) {
+            ASSERT_EQ(camera->AcquisitionStart(), STATUS_NO_ERROR);
+        }
+        sim_.ByteLogClear();
+        camera->CameraClose();
+        EXPECT_EQ(camera->State(), CAMERA_CLOSED);
+        EXPECT_EQ(ByteLog().find(">4F") != std::string::npos ? 1u : 0u, c.stops);
+        EXPECT_EQ(CallsNamed("remove_isr").size(), 1u);
+        EXPECT_FALSE(camera->Connected());
+        camera->CameraClose();
+        EXPECT_EQ(CallsNamed("remove_isr").size(), 1u);
+    }
+}
+
 // ---------------------------------------------------------------- through the session
 
 TEST_F(SpectralCameraTest, SaveAndRestoreReopenTheSameModelWithItsSettings) {

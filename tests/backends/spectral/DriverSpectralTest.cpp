@@ -190,6 +190,7 @@ TEST_F(SpectralLinkTest, FaultsEndInTheirKindsWithinTheirTimeOuts) {
         {"five wrong echoes", [] { sim_.EchoWrongNext(5); }, kSpectralBadEcho, 1000},
         {"no", [] { sim_.AcknowledgeNoNext(1); }, kSpectralControllerNo, 1000},
         {"silence", [] { sim_.SilenceSet(1); }, kSpectralTimeout, 10100},
+        {"no acknowledgement", [] { sim_.AcknowledgeDropNext(1); }, kSpectralTimeout, 30100},
         {"another baud", [] { sim_.ControllerBaudSet(9600); }, kSpectralTimeout, 10100},
     };
     for (const Case& c : cases) {
@@ -205,7 +206,7 @@ TEST_F(SpectralLinkTest, FaultsEndInTheirKindsWithinTheirTimeOuts) {
         EXPECT_EQ(kind_, c.kind);
         EXPECT_LE(took, c.maximumMilliseconds);
         if (c.kind == kSpectralTimeout) {
-            EXPECT_GE(took, 10000u);
+            EXPECT_GE(took, c.maximumMilliseconds - 100);
         }
     }
 }
