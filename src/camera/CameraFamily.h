@@ -61,6 +61,9 @@ struct DocumentElement {
     // None: the family key.
     const wchar_t* name;
     CameraNaming naming;
+    // The Acquisition attributes of this element where they differ from the
+    // family's (a family with two camera models); none: the family's.
+    const AttributeTable* attributes = nullptr;
 };
 
 // What the part of a camera string after the family key means.
@@ -78,6 +81,16 @@ struct ControllerDefaults {
     const wchar_t* binFile;
     const wchar_t* setFile;
     const wchar_t* strFile;
+    int baudRate;
+};
+
+// What a family's hardware selection dialog shows and changes: the
+// controller files (each a buffer of `capacity` characters) and the baud rate.
+struct ControllerChoice {
+    wchar_t* binFile;
+    wchar_t* setFile;
+    wchar_t* strFile;
+    size_t capacity;
     int baudRate;
 };
 
@@ -113,6 +126,11 @@ struct CameraFamily {
     int openStringRank = -1;
     OpenStringRule openStringRule = OpenStringRule::Identifier;
     const ControllerDefaults* controllerDefaults = nullptr;
+    // The family's hardware selection dialog over choice: 0 with the control
+    // that closed it (OK after choice was changed), or the system's error
+    // number when it cannot be shown. None: it cannot be shown.
+    uint32_t (*controllerSelectorRun)(const ModuleResources* resources, ControllerChoice* choice,
+                                      int* closingControl) = nullptr;
     // The driver calls the family's tracing wrapper numbers; none when untraced.
     const TraceCallTable* traceCalls = nullptr;
 };

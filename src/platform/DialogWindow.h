@@ -44,6 +44,8 @@ enum DialogControlFlag : uint32_t {
     // A check box that a click does not toggle by itself (CHECKBOX, not
     // AUTOCHECKBOX): the dialog sets it when told of the click.
     kDialogControlManual = 4,
+    // A combo box whose text the user can type (CBS_DROPDOWN).
+    kDialogControlEditable = 8,
 };
 
 // One control of a template. Positions in dialog units: a quarter of a

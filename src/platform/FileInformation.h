@@ -27,6 +27,10 @@ uint32_t FileAttributesGet(const char* path, FileAttributeData* data);
 // Whether path leads from the root of a file system (a drive on Windows).
 bool PathIsFull(const char* path);
 
+// Whether a file name has a folder part: a '\\' or '/' in it (on Windows
+// also a drive), so it is not to be joined to another folder.
+bool PathHasFolder(const char* path);
+
 // GetSystemTimeAsFileTime.
 uint64_t SystemTimeAsFileTime();
 

@@ -43,7 +43,7 @@ Parser::Element Parser::ElementFind(std::u16string_view name) {
     const auto* end = std::end(kStructuralElements);
     const auto* found = std::lower_bound(std::begin(kStructuralElements), end, name,
                                          [](const StructuralElement& e, std::u16string_view n) { return e.name < n; });
-    if (found != end && found->name == name) return {found->kind, nullptr, CameraNaming::Refused};
+    if (found != end && found->name == name) return {found->kind, nullptr, CameraNaming::Refused, nullptr};
     for (int position = 0; position < kCameraFamilyCount; ++position) {
         const CameraFamily* family = CameraFamilyAt(position);
         for (size_t i = 0; i < family->elementCount; ++i) {
@@ -51,7 +51,8 @@ Parser::Element Parser::ElementFind(std::u16string_view name) {
             const wchar_t* elementName = element.name != nullptr ? element.name : family->key;
             if (elementName == nullptr || !SameName(name, elementName)) continue;
             const ElementKind kind = element.naming == CameraNaming::Obsolete ? ELEMENT_VENDOR_REFUSED : ELEMENT_VENDOR;
-            return {kind, family, element.naming};
+            return {kind, family, element.naming,
+                    element.attributes != nullptr ? element.attributes : family->attributes};
         }
     }
     return {};
@@ -89,14 +90,17 @@ bool Parser::StartElement(const char16_t* name) {
         case ELEMENT_ROOT:
             camera_ = nullptr;
             family_ = nullptr;
+            attributes_ = nullptr;
             naming_ = CameraNaming::Refused;
             return true;
         case ELEMENT_VENDOR:
             family_ = e.family;
             naming_ = e.naming;
+            attributes_ = e.attributes;
             return true;
         case ELEMENT_VENDOR_REFUSED:
             family_ = nullptr;
+            attributes_ = nullptr;
             naming_ = CameraNaming::Refused;
             return true;
         case ELEMENT_CAMERA:
@@ -127,7 +131,7 @@ bool Parser::Attribute(const char16_t* name, const char16_t* value) {
             // A family without settings to restore either takes any attribute
             // or refuses them all as unknown.
             if (family_ == nullptr) return false;
-            if (family_->attributes != nullptr) return AttributeStore(name, value);
+            if (attributes_ != nullptr) return AttributeStore(name, value);
             return family_->acquisitionAccepted;
         case ELEMENT_NONE:
             break;
@@ -171,7 +175,7 @@ bool Parser::EndElement(const char16_t* name) {
             return true;
         case ELEMENT_ACQUISITION:
             // A family without a table has collected nothing to apply.
-            return family_ != nullptr && family_->attributes != nullptr ? AttributesRestore() : true;
+            return family_ != nullptr && attributes_ != nullptr ? AttributesRestore() : true;
         case ELEMENT_CAMERA:
             return CameraElementOpen();
         case ELEMENT_VENDOR:
@@ -228,12 +232,12 @@ bool Parser::AttributeStore(std::u16string_view name, const char16_t* value) {
     wideName[name.size()] = 0;
     wchar_t wideValue[kNumberCapacity];
     TextToWide(value, wideValue, kNumberCapacity);
-    return values_.Store(*family_->attributes, wideName, wideValue);
+    return values_.Store(*attributes_, wideName, wideValue);
 }
 
 bool Parser::AttributesRestore() {
     if (camera_ == nullptr) return false;
-    const Status status = values_.Restore(*family_->attributes, *camera_);
+    const Status status = values_.Restore(*attributes_, *camera_);
     if (status != STATUS_NO_ERROR) {
         session_->LastStatusSet(status);
         session_->RefusalKeep(status, *camera_);

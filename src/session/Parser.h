@@ -36,6 +36,7 @@ public:
         ElementKind kind = ELEMENT_NONE;
         const CameraFamily* family = nullptr;
         CameraNaming naming = CameraNaming::Refused;
+        const AttributeTable* attributes = nullptr;
     };
     // The structural elements, sorted by UTF-16 code units.
     struct StructuralElement {
@@ -100,6 +101,8 @@ private:
     ElementKind element_ = ELEMENT_NONE;
     // The vendor element being read: its family (none outside one) and rule.
     const CameraFamily* family_ = nullptr;
+    // The vendor element's Acquisition attributes; none when it restores nothing.
+    const AttributeTable* attributes_ = nullptr;
     CameraNaming naming_ = CameraNaming::Refused;
     // The Camera element's identification.
     wchar_t identifier_[kTextLength + 1] = {};

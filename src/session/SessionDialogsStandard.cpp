@@ -24,7 +24,23 @@ uint32_t SessionDialogsStandard::CameraSelectorRun(Session& session, int* closin
     return 0;
 }
 
-uint32_t SessionDialogsStandard::ControllerSelectorRun(Session&, int*) {
+// The dialog of the family whose open string leaves the controller to it.
+uint32_t SessionDialogsStandard::ControllerSelectorRun(Session& session, int* closingControl) {
+    for (int position = 0; position < kCameraFamilyCount; ++position) {
+        const CameraFamily* family = CameraFamilyAt(position);
+        if (family->controllerSelectorRun == nullptr) continue;
+        const Session::ControllerSelection& current = session.ControllerDefaults();
+        Session::ControllerSelection chosen = current;
+        ControllerChoice choice{chosen.binFile, chosen.setFile, chosen.strFile, Session::kPathCapacity,
+                                current.baudRate};
+        int closing = kControlCancel;
+        if (const uint32_t error = family->controllerSelectorRun(&session.Resources(), &choice, &closing); error != 0) {
+            return error;
+        }
+        if (closing == kControlOk) session.ControllerDefaultsSet(chosen.binFile, chosen.setFile, chosen.strFile, choice.baudRate);
+        *closingControl = closing;
+        return 0;
+    }
     return platform::DialogErrorNumber(platform::DialogError::NoTemplate);
 }
 

@@ -14,7 +14,7 @@ public:
     // session opens no camera instead of restoring one from the default
     // settings file, which an empty camera string would mean.
     uint32_t CameraSelectorRun(Session& session, int* closingControl) override;
-    // No family of this build brings a hardware selection dialog: it cannot be shown.
+    // The hardware selection dialog of the family whose row brings one; none: it cannot be shown.
     uint32_t ControllerSelectorRun(Session& session, int* closingControl) override;
 };
 

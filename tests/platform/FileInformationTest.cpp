@@ -77,6 +77,25 @@ TEST_F(FileInformation, FullPaths) {
     EXPECT_FALSE(PathIsFull(nullptr));
 }
 
+TEST_F(FileInformation, AFolderPartKeepsANameFromBeingJoined) {
+    struct Case {
+        const char* path;
+        bool folder;
+    } cases[] = {
+        {"c:\\program files\\SI Image\\2239a.bin", true},
+        {"images\\2239a.bin", true},
+        {"/opt/si/2239a.bin", true},
+        {"si/2239a.bin", true},
+#if defined(_WIN32)
+        {"c:2239a.bin", true},
+#endif
+        {"2239a.bin", false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PathHasFolder(c.path), c.folder) << c.path;
+    EXPECT_FALSE(PathHasFolder(nullptr));
+}
+
 TEST_F(FileInformation, TheMachine) {
     const auto processor = ProcessorInformationGet();
     EXPECT_GE(processor.count, 1u);

@@ -103,6 +103,32 @@ TEST_F(InitializationFile, ShortBuffersKeepWholeNamesAndSayWhatIsMissing) {
     EXPECT_STREQ(value, "PVCA");
 }
 
+TEST_F(InitializationFile, ControllerFilesNamedInTheWindowsForm) {
+    std::string path = Write("600-206.set",
+                             "[Readout Speed Info]\r\nReadout Speeds Available=2\r\nReadout Speed 0=500000\r\n"
+                             "[Readout & Format]\r\nReadout & Format Parameter 12=Digital Offset A\r\n");
+    // '\\' separates the folder on every system.
+    path[path.find_last_of("/\\")] = '\\';
+    struct Case {
+        const char* section;
+        const char* key;
+        IniLookup lookup;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"Readout Speed Info", "Readout Speeds Available", IniLookup::Found, "2"},
+        {"readout speed info", "Readout Speed 0", IniLookup::Found, "500000"},
+        {"Readout Speed Info", "Readout Speed 1", IniLookup::KeyMissing, ""},
+        {"Readout & Format", "Readout & Format Parameter 12", IniLookup::Found, "Digital Offset A"},
+        {"Readout & Format", "Readout & Format Parameter 13", IniLookup::KeyMissing, ""},
+    };
+    for (const Case& c : cases) {
+        char value[64] = "untouched";
+        EXPECT_EQ(IniValueGet(path.c_str(), c.section, c.key, value, sizeof value), c.lookup) << c.key;
+        EXPECT_STREQ(value, c.value) << c.key;
+    }
+}
+
 TEST_F(InitializationFile, AMissingFileHasNoSections) {
     const std::string path = PathText(dir_ / "absent.ini");
     char list[8] = "xxxxxxx";

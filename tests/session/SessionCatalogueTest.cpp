@@ -56,7 +56,7 @@ const wchar_t* const kEmptyRegistryTexts[kCameraFamilyCount] = {
     L"Failed in updating the registry!",
     L"Cannot load Photometrics PVCAM driver (Pvcam32.dll)!",
     L"Cannot load EDT driver (pdvlib.dll)!",
-    L"Cannot load Spectral Instruments driver (SpecInst.dll)!",
+    L"Failed in updating the registry!",
     L"Working",
 };
 

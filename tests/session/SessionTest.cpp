@@ -59,7 +59,7 @@ TEST_F(SessionOpen, CameraStringsSelectTheirFamilies) {
         {L"QImagingQCam,0", STATUS_DRIVER_ACCESS_FAILED, nullptr},
         {L"DVCCompany,0", STATUS_DRIVER_ACCESS_FAILED, nullptr},
         {L"SpectralInstrumentsPDCI,19200", STATUS_DRIVER_ACCESS_FAILED,
-         L"ZYRA: cannot access the low level driver. Cannot load Spectral Instruments driver (SpecInst.dll)!"},
+         L"ZYRA: cannot access the low level driver. Failed in updating the registry!"},
         {L"SpectralInstrumentsPDCI,a.bin,a.set,a.str,57600", STATUS_DRIVER_ACCESS_FAILED, nullptr},
         {L"SpectralInstrumentsPDCI,a.bin,,a.str,57600", STATUS_DRIVER_ACCESS_FAILED, nullptr},
         {L"SpectralInstrumentsPDCI,fast", STATUS_INVALID_FORMAT, nullptr},

@@ -73,7 +73,8 @@ uint32_t DialogModel::TextGet(int control, wchar_t* buffer, size_t capacity) con
     }
     if (c->source->kind == Kind::ComboBox) {
         if (c->selection < 0) {
-            CopyWide(buffer, capacity, L"");
+            // An editable combo box shows what was typed into it.
+            CopyWide(buffer, capacity, (c->source->flags & kDialogControlEditable) != 0 ? c->text.c_str() : L"");
         } else {
             AnsiToWide(buffer, capacity, c->entries[c->selection].c_str());
         }
@@ -196,7 +197,11 @@ const char* DialogModel::Usable(int id, std::initializer_list<Kind> kinds, Contr
 
 const char* DialogModel::UserText(DialogEvents& events, int id, const std::wstring& text) {
     Control* c = nullptr;
-    if (const char* refusal = Usable(id, {Kind::Edit}, &c)) return refusal;
+    if (const char* refusal = Usable(id, {Kind::Edit, Kind::ComboBox}, &c)) return refusal;
+    if (c->source->kind == Kind::ComboBox) {
+        if ((c->source->flags & kDialogControlEditable) == 0) return "a user cannot do that with this kind of control";
+        c->selection = -1;
+    }
     c->text = text;
     Send(events, id);
     return nullptr;

@@ -46,6 +46,8 @@ uint32_t FileAttributesGet(const char* path, FileAttributeData* data) {
 
 bool PathIsFull(const char* path) { return path != nullptr && path[0] == '/'; }
 
+bool PathHasFolder(const char* path) { return path != nullptr && std::strpbrk(path, "\\/") != nullptr; }
+
 uint64_t SystemTimeAsFileTime() {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);

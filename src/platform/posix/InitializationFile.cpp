@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Folders.h"
 #include "platform/common/IniNameList.h"
 
 namespace zyra::platform {
@@ -42,7 +43,11 @@ bool SameName(std::string_view a, std::string_view b) {
 std::vector<Section> Parse(const char* path) {
     std::vector<Section> sections;
     if (path == nullptr) return sections;
-    std::FILE* file = std::fopen(path, "rb");
+    // Names in the Windows form: '\\' separates here too.
+    char native[4096];
+    if (std::snprintf(native, sizeof native, "%s", path) >= static_cast<int>(sizeof native)) return sections;
+    NativeSeparators(native);
+    std::FILE* file = std::fopen(native, "rb");
     if (file == nullptr) return sections;
     std::string line;
     char chunk[512];

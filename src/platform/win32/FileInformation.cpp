@@ -37,6 +37,13 @@ bool PathIsFull(const char* path) {
     return separator(path[0]) && separator(path[1]);
 }
 
+bool PathHasFolder(const char* path) {
+    if (path == nullptr) return false;
+    const unsigned char letter = static_cast<unsigned char>(path[0]);
+    if (((letter | 0x20) >= 'a' && (letter | 0x20) <= 'z') && path[1] == ':') return true;
+    return std::strpbrk(path, "\\/") != nullptr;
+}
+
 uint64_t SystemTimeAsFileTime() {
     FILETIME now;
     GetSystemTimeAsFileTime(&now);

@@ -18,4 +18,26 @@ void* SystemAlloc(size_t bytes) {
 
 void SystemFree(void* block) { _aligned_free(block); }
 
+// The handle is the block.
+MovableBlock* MovableAlloc(size_t bytes) {
+    if (ShouldFail(SystemCall::MemoryAlloc)) return nullptr;
+    return reinterpret_cast<MovableBlock*>(GlobalAlloc(GMEM_MOVEABLE, bytes == 0 ? 1 : bytes));
+}
+
+void* MovableLock(MovableBlock* block) {
+    return block != nullptr ? GlobalLock(reinterpret_cast<HGLOBAL>(block)) : nullptr;
+}
+
+bool MovableUnlock(MovableBlock* block) {
+    return block != nullptr && GlobalUnlock(reinterpret_cast<HGLOBAL>(block)) != 0;
+}
+
+size_t MovableSize(const MovableBlock* block) {
+    return block != nullptr ? GlobalSize(reinterpret_cast<HGLOBAL>(const_cast<MovableBlock*>(block))) : 0;
+}
+
+void MovableFree(MovableBlock* block) {
+    if (block != nullptr) GlobalFree(reinterpret_cast<HGLOBAL>(block));
+}
+
 }  // namespace zyra::platform
