@@ -134,11 +134,21 @@ TEST_F(ZyrashAndor, TheAndorDialogShowsWholeOnATerminal) {
     ASSERT_TRUE(StartZyrash(terminal, ZYRASH_PROGRAM, ZyrashEnvironment(dir_), 80, 24));
     std::string screen;
     ASSERT_TRUE(terminal.WaitFor("zyrash>", &screen)) << screen;
+    // Each line after the prompt it answers: a line typed ahead of a slow
+    // open would be echoed into the prompt's line and wrap it.
+    const auto prompts = [](const std::string& s) {
+        size_t count = 0;
+        for (size_t at = s.find("zyrash>"); at != std::string::npos; at = s.find("zyrash>", at + 1)) ++count;
+        return count;
+    };
+    size_t typed = 0;
     for (const char* line : {"Variable zyra, status, cam, canceled", "ZYRAOpen zyra, status",
-                             "ZYRACameraOpen zyra, \"AndorTechnology\", cam, status",
-                             "ZYRADialogCamera cam, canceled, status"}) {
+                             "ZYRACameraOpen zyra, \"AndorTechnology\", cam, status"}) {
         terminal.Line(line);
+        ++typed;
+        ASSERT_TRUE(terminal.WaitFor([&](const std::string& s) { return prompts(s) > typed; }, &screen)) << screen;
     }
+    terminal.Line("ZYRADialogCamera cam, canceled, status");
     const char* shown[] = {"Andor Camera", "Acquisition", "AD channel: [1, 14 bits", "Electron multiplier gain",
                            "Horizontal", "Speed (\u00b5s/pixel): [0.100000", "Vertical", "Speed (\u00b5s/pixel): [0.5",
                            "Clock voltage:    [Normal", "Frame transfer", "Shutter", "Mode:", "TTL level high",
