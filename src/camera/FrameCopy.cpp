@@ -376,77 +376,44 @@ inline void TileSpan(int t, int n, int edge, int* first, int* count) {
     }
 }
 
-// The blocks of one destination tile of tr rows from r0 and tc columns
-// from c0, read through `from(bc, br)` (the first of the eight pixels of
-// block (br, bc)) with rows `stride` apart. Streamed and partial tiles go
-// through a stack tile; full tiles with regular stores go straight to the
-// destination, eight rows at a time.
-template <bool kStream, bool kFull, class Source, class From>
-ZYRA_ALWAYS_INLINE void TileBlocks(const Source& source, From from, ptrdiff_t stride, uint16_t* destination, int h,
-                                   Layout layout, int r0, int tr, int c0, int tc) {
-    constexpr int kEdge = kTileEdge<kStream>;
-    if constexpr (kFull && !kStream) {
-        const ptrdiff_t step = layout.flipRows ? -ptrdiff_t(h) : ptrdiff_t(h);
-        uint16_t* const to = destination + size_t(r0 + (layout.flipRows ? 7 : 0)) * size_t(h) + c0;
-        for (int br = 0; br < kEdge; br += 8)
-            for (int bc = 0; bc < kEdge; bc += 8)
-                Block(source, from(bc, br), stride, to + size_t(br) * size_t(h) + bc, step);
-        return;
-    }
-    alignas(16) uint16_t tile[kEdge * kEdge];
-    const ptrdiff_t step = layout.flipRows ? -kEdge : kEdge;
-    uint16_t* const to = tile + (layout.flipRows ? 7 * kEdge : 0);
-    for (int bc = 0; bc < tc; bc = kFull ? bc + 8 : NextBlock(bc, tc))
-        for (int br = 0; br < tr; br = kFull ? br + 8 : NextBlock(br, tr))
-            Block(source, from(bc, br), stride, to + br * kEdge + bc, step);
-    for (int i = 0; i < tr; ++i) {
-        const uint16_t* t = tile + i * kEdge;
-        uint16_t* d = destination + size_t(r0 + i) * size_t(h) + c0;
-        for (int c = 0; c < tc; c = kFull ? c + 8 : NextBlock(c, tc)) Put<kStream>(d + c, Load(t + c));
-    }
-}
-
-// One destination tile of tr rows from r0 and tc columns from c0. A
-// streamed tile of a 16-bit source is first staged in a small contiguous
-// buffer: source rows a power of two bytes apart (or near it) fall into the
-// same few L1 sets, and the blocks that read each source line four times in
-// turn found it evicted. Other tiles read the source where it is: staging
-// measured slower for them (the regular stores' tiles are half as wide, and
-// a 32-bit source narrows cheaper two rows at once).
+// One destination tile of tr rows from r0 and tc columns from c0. Streamed
+// and partial tiles go through a stack tile; full tiles with regular stores
+// go straight to the destination, eight rows at a time.
 template <bool kStream, bool kFull, class Source>
 void Tile(const Source& source, uint16_t* destination, int w, int h, Layout layout, int r0, int tr, int c0,
           int tc) {
     using Pixel = typename Source::Pixel;
     constexpr int kEdge = kTileEdge<kStream>;
     if constexpr (kFull) tr = tc = kEdge;
-    if constexpr (kStream && std::is_same_v<Source, Source16>) {
-        // Destination columns c0.. are source rows y0.., destination rows
-        // r0.. source columns x0.. (each range reversed by its flip).
-        const int y0 = layout.flipCols ? h - (c0 + tc) : c0;
-        const int x0 = layout.flipRows ? w - (r0 + tr) : r0;
-        alignas(64) uint16_t stage[kEdge * kEdge];
-        for (int i = 0; i < tc; ++i) {
-            const Pixel* row = source.Pixels() + size_t(y0 + i) * size_t(w) + x0;
-            for (int j = 0; j < tr; j = kFull ? j + 8 : NextBlock(j, tr))
-                Store(stage + i * kEdge + j, source.Eight(row + j));
-        }
-        // Destination column c is staged row y(c), destination row r staged
-        // column x(r); reversed rows take their eight pixels from the lower addresses.
-        const auto from = [&](int bc, int br) {
-            return stage + (layout.flipCols ? tc - 1 - bc : bc) * kEdge + (layout.flipRows ? tr - 8 - br : br);
-        };
-        TileBlocks<kStream, kFull>(Source16(stage), from, layout.flipCols ? -ptrdiff_t(kEdge) : ptrdiff_t(kEdge),
-                                   destination, h, layout, r0, tr, c0, tc);
-    } else {
-        // Destination column c is source row y(c), destination row r source
-        // column x(r); reversed rows take their eight pixels from the lower addresses.
-        const Pixel* const first = source.Pixels() + (layout.flipRows ? w - 8 - r0 : r0);
-        const auto from = [&](int bc, int br) {
-            return first + size_t(layout.flipCols ? h - 1 - (c0 + bc) : c0 + bc) * size_t(w) +
-                   (layout.flipRows ? -ptrdiff_t(br) : ptrdiff_t(br));
-        };
-        TileBlocks<kStream, kFull>(source, from, layout.flipCols ? -ptrdiff_t(w) : ptrdiff_t(w), destination, h,
-                                   layout, r0, tr, c0, tc);
+    // Destination column c is source row y(c), destination row r source column
+    // x(r); reversed rows take their eight pixels from the lower addresses.
+    const ptrdiff_t stride = layout.flipCols ? -ptrdiff_t(w) : ptrdiff_t(w);
+    const Pixel* const first = source.Pixels() + (layout.flipRows ? w - 8 - r0 : r0);
+    const auto sourceRow = [&](int bc) {
+        return first + size_t(layout.flipCols ? h - 1 - (c0 + bc) : c0 + bc) * size_t(w);
+    };
+    const auto sourceColumn = [&](int br) { return layout.flipRows ? -ptrdiff_t(br) : ptrdiff_t(br); };
+
+    if constexpr (kFull && !kStream) {
+        const ptrdiff_t step = layout.flipRows ? -ptrdiff_t(h) : ptrdiff_t(h);
+        uint16_t* const to = destination + size_t(r0 + (layout.flipRows ? 7 : 0)) * size_t(h) + c0;
+        for (int br = 0; br < kEdge; br += 8)
+            for (int bc = 0; bc < kEdge; bc += 8)
+                Block(source, sourceRow(bc) + sourceColumn(br), stride, to + size_t(br) * size_t(h) + bc,
+                      step);
+        return;
+    }
+
+    alignas(16) uint16_t tile[kEdge * kEdge];
+    const ptrdiff_t step = layout.flipRows ? -kEdge : kEdge;
+    uint16_t* const to = tile + (layout.flipRows ? 7 * kEdge : 0);
+    for (int bc = 0; bc < tc; bc = kFull ? bc + 8 : NextBlock(bc, tc))
+        for (int br = 0; br < tr; br = kFull ? br + 8 : NextBlock(br, tr))
+            Block(source, sourceRow(bc) + sourceColumn(br), stride, to + br * kEdge + bc, step);
+    for (int i = 0; i < tr; ++i) {
+        const uint16_t* t = tile + i * kEdge;
+        uint16_t* d = destination + size_t(r0 + i) * size_t(h) + c0;
+        for (int c = 0; c < tc; c = kFull ? c + 8 : NextBlock(c, tc)) Put<kStream>(d + c, Load(t + c));
     }
 }
 
