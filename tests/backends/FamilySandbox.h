@@ -3,15 +3,25 @@
 // (application data, documents), the runtime folder the trace pipe lives in,
 // and a registry file of its own whose driver key names the simulated
 // vendor library's folder. Made and removed by the family's fixture.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
 
 #include "TestSystem.h"
+#include "platform/DynamicLibrary.h"
 #include "platform/Registry.h"
 
 namespace zyra::test {
+
+// A control function of a simulated library by its full name; the test fails without it.
+template <class F>
+void ControlFind(const platform::DynamicLibrary& library, const char* name, F& function) {
+    function = reinterpret_cast<F>(library.Find(name));
+    ASSERT_NE(function, nullptr) << name;
+}
 
 class FamilySandbox {
 public:

@@ -27,11 +27,9 @@ protected:
     void SandboxTearDown() { sandbox_.End(); }
     void RegistryWrite(const std::string& folder) { sandbox_.DriverKeyWrite(value_.c_str(), folder); }
 
-    // A control function of the library by its full name; the test fails without it.
     template <class F>
     static void Find(const platform::DynamicLibrary& library, const std::string& name, F& function) {
-        function = reinterpret_cast<F>(library.Find(name.c_str()));
-        ASSERT_NE(function, nullptr) << name;
+        ControlFind(library, name.c_str(), function);
     }
 
     // The texts of the library's recorded calls that begin with `prefix`, oldest first.

@@ -18,12 +18,6 @@ namespace {
 // The device's clock for the sleep seam, which takes a plain function.
 ZyraSimAndor_ClockAdvanceProc g_clockAdvance = nullptr;
 
-template <class F>
-void Find(const platform::DynamicLibrary& library, const char* name, F& target) {
-    target = reinterpret_cast<F>(library.Find(name));
-    ASSERT_NE(target, nullptr) << name;
-}
-
 void ClockSink(uint32_t milliseconds) {
     if (g_clockAdvance != nullptr) g_clockAdvance(milliseconds);
 }
@@ -33,7 +27,7 @@ void ClockSink(uint32_t milliseconds) {
 void AndorFixture::SetUpTestSuite() {
     library_ = new platform::DynamicLibrary;
     ASSERT_TRUE(library_->Load(ANDOR_SIMULATOR_PATH));
-#define ZYRA_FIND(name) Find(*library_, "ZyraSimAndor_" #name, sim_.name);
+#define ZYRA_FIND(name) ControlFind(*library_, "ZyraSimAndor_" #name, sim_.name);
     ZYRA_FIND(Reset)
     ZYRA_FIND(CameraSet)
     ZYRA_FIND(FailNext)

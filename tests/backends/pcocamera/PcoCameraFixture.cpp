@@ -12,20 +12,10 @@ namespace zyra::test {
 platform::DynamicLibrary* PcoCameraFixture::library_ = nullptr;
 Sc2Control PcoCameraFixture::sim_;
 
-namespace {
-
-template <class F>
-void Find(const platform::DynamicLibrary& library, const char* name, F& target) {
-    target = reinterpret_cast<F>(library.Find(name));
-    ASSERT_NE(target, nullptr) << name;
-}
-
-}  // namespace
-
 void PcoCameraFixture::SetUpTestSuite() {
     library_ = new platform::DynamicLibrary;
     ASSERT_TRUE(library_->Load(SC2_SIMULATOR_PATH));
-#define ZYRA_FIND(name) Find(*library_, "ZyraSimSC2_" #name, sim_.name);
+#define ZYRA_FIND(name) ControlFind(*library_, "ZyraSimSC2_" #name, sim_.name);
     ZYRA_FIND(Reset)
     ZYRA_FIND(FailNext)
     ZYRA_FIND(FailNone)

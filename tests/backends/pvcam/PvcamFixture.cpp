@@ -11,20 +11,10 @@ namespace zyra::test {
 platform::DynamicLibrary* PvcamFixture::library_ = nullptr;
 PvcamControl PvcamFixture::sim_;
 
-namespace {
-
-template <class F>
-void Find(const platform::DynamicLibrary& library, const char* name, F& target) {
-    target = reinterpret_cast<F>(library.Find(name));
-    ASSERT_NE(target, nullptr) << name;
-}
-
-}  // namespace
-
 void PvcamFixture::SetUpTestSuite() {
     library_ = new platform::DynamicLibrary;
     ASSERT_TRUE(library_->Load(PVCAM_SIMULATOR_PATH));
-#define ZYRA_FIND(name) Find(*library_, "ZyraSimPvcam_" #name, sim_.name);
+#define ZYRA_FIND(name) ControlFind(*library_, "ZyraSimPvcam_" #name, sim_.name);
     ZYRA_FIND(Reset)
     ZYRA_FIND(FailNext)
     ZYRA_FIND(FailNone)

@@ -15,12 +15,6 @@ namespace {
 
 ZyraSimQCam_ClockAdvanceProc g_clockAdvance = nullptr;
 
-template <class F>
-void Find(const platform::DynamicLibrary& library, const char* name, F& target) {
-    target = reinterpret_cast<F>(library.Find(name));
-    ASSERT_NE(target, nullptr) << name;
-}
-
 void ClockSink(uint32_t milliseconds) {
     if (g_clockAdvance != nullptr) g_clockAdvance(milliseconds);
 }
@@ -36,7 +30,7 @@ std::string Narrow(const wchar_t* text) {
 void QImagingFixture::SetUpTestSuite() {
     library_ = new platform::DynamicLibrary;
     ASSERT_TRUE(library_->Load(QIMAGING_SIMULATOR_PATH));
-#define ZYRA_FIND(name) Find(*library_, "ZyraSimQCam_" #name, sim_.name);
+#define ZYRA_FIND(name) ControlFind(*library_, "ZyraSimQCam_" #name, sim_.name);
     ZYRA_FIND(Reset)
     ZYRA_FIND(FailNext)
     ZYRA_FIND(FailNone)

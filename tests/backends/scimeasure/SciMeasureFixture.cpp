@@ -9,20 +9,10 @@ namespace zyra::test {
 platform::DynamicLibrary* SciMeasureFixture::library_ = nullptr;
 EdtControl SciMeasureFixture::sim_;
 
-namespace {
-
-template <class F>
-void Find(const platform::DynamicLibrary& library, const char* name, F& target) {
-    target = reinterpret_cast<F>(library.Find(name));
-    ASSERT_NE(target, nullptr) << name;
-}
-
-}  // namespace
-
 void SciMeasureFixture::SetUpTestSuite() {
     library_ = new platform::DynamicLibrary;
     ASSERT_TRUE(library_->Load(EDT_SIMULATOR_PATH));
-#define ZYRA_FIND(name) Find(*library_, "ZyraSimEdt_" #name, sim_.name);
+#define ZYRA_FIND(name) ControlFind(*library_, "ZyraSimEdt_" #name, sim_.name);
     ZYRA_FIND(Reset)
     ZYRA_FIND(FailNext)
     ZYRA_FIND(CallCount)
