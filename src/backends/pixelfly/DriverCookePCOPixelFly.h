@@ -9,10 +9,6 @@
 #include "drivers/EntryPoints.h"
 #include "platform/DynamicLibrary.h"
 
-// GETBOARDPAR's plain operation is checked like the others.
-#define ZYRA_ENTRY_POINT_OPERATION_BLOCK(name, parameters, arguments) \
-    ZYRA_ENTRY_POINT_OPERATION_CHECKED(name, parameters, arguments)
-
 namespace zyra {
 
 class DriverCookePCOPixelFly : public Driver {

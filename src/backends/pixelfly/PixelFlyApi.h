@@ -130,16 +130,17 @@ enum { PIXELFLY_ENTRY_POINT_COUNT = 19 };
 // The entry points in resolve order (drivers/EntryPoints.h rows); the call
 // number is that of the trace records. CHECKED operations turn a failing
 // code into the status text; FREE_BUFFER and UNMAP_BUFFER answer it as it
-// is (RAW). GETBOARDPAR's record carries the block and is the tracing
-// wrapper's own (BLOCK). Records end in reserved words to their sizes.
+// is (RAW). GETBOARDPAR's record ends in the parameter block as the call
+// left it; the others end in reserved words to their sizes.
 // clang-format off
 #define ZYRA_PIXELFLY_ENTRY_POINTS(X)                                                                        \
     X(INITBOARD, 1, 40, CHECKED, (pixelfly_i32 board, pixelfly_handle* handle), (board, handle),             \
       (board, TraceOut(handle), TraceReserved<4>))                                                           \
     X(CLOSEBOARD, 2, 40, CHECKED, (pixelfly_handle handle), (handle), (handle, TraceReserved<8>))            \
     X(RESETBOARD, 3, 40, CHECKED, (pixelfly_handle handle), (handle), (handle, TraceReserved<8>))            \
-    X(GETBOARDPAR, 4, 40, BLOCK, (pixelfly_handle handle, unsigned char* block, pixelfly_i32 length),        \
-      (handle, block, length), ())                                                                           \
+    X(GETBOARDPAR, 4, TraceSizeGrowing(40), CHECKED,                                                        \
+      (pixelfly_handle handle, unsigned char* block, pixelfly_i32 length), (handle, block, length),          \
+      (handle, TraceReserved<4>, TraceBlock<PIXELFLY_BOARD_BLOCK_SIZE>(block, length)))                      \
     X(SETMODE, 5, 72, CHECKED,                                                                               \
       (pixelfly_handle handle, pixelfly_i32 mode, pixelfly_i32 level, pixelfly_i32 exposure,                 \
        pixelfly_i32 binX, pixelfly_i32 binY, pixelfly_i32 gain, pixelfly_i32 offset, pixelfly_i32 bits,       \

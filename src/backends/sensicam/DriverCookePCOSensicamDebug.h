@@ -1,7 +1,7 @@
 #pragma once
 // The Sensicam wrapper that also sends one trace record per library call
-// (source 3) while a capture tool listens. SET_COC's record is its own: the
-// eight arguments, the table's length and room, then the table text itself.
+// (source 3) while a capture tool listens. SET_COC's record: the eight
+// arguments, 520 bytes of room, the table's length and the table text.
 #include "backends/sensicam/DriverCookePCOSensicam.h"
 #include "backends/sensicam/TraceCallsSensicam.h"
 #include "drivers/DriverDebug.h"

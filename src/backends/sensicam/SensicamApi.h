@@ -43,8 +43,8 @@ enum { SENSICAM_TABLE_LIMIT = 520, SENSICAM_ENTRY_POINT_COUNT = 24 };
 
 // The entry points in resolve order (drivers/EntryPoints.h rows): the call
 // number is that of the trace records. Every operation answers the
-// library's code unchanged (RAW); SET_COC's record carries its table text
-// and is sent by the tracing wrapper itself (TABLE). GET_COCTIME answers the
+// library's code unchanged (RAW); SET_COC's record ends in its table text,
+// and its tracing operation is the tracing wrapper's own (TABLE). GET_COCTIME answers the
 // time from the start of an exposure to the image's end of readout in seconds,
 // for the table programmed last.
 // clang-format off
@@ -52,7 +52,7 @@ enum { SENSICAM_TABLE_LIMIT = 520, SENSICAM_ENTRY_POINT_COUNT = 24 };
     X(SET_BOARD, 1, 32, RAW, (sensicam_i32 board), (board), (board))                                         \
     X(GET_BOARD, 2, 32, RAW, (sensicam_i32* board), (board), (TraceOut(board)))                              \
     X(SET_INIT, 3, 32, RAW, (sensicam_i32 mode), (mode), (mode))                                             \
-    X(SET_COC, 4, 584, TABLE,                                                                                \
+    X(SET_COC, 4, TraceSizeGrowing(584), TABLE,                                                                                \
       (sensicam_i32 mode, sensicam_i32 trigger, sensicam_i32 x1, sensicam_i32 x2, sensicam_i32 y1,            \
        sensicam_i32 y2, sensicam_i32 binX, sensicam_i32 binY, const char* table),                            \
       (mode, trigger, x1, x2, y1, y2, binX, binY, table), ())                                                \

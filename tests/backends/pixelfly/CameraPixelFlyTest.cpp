@@ -402,6 +402,9 @@ TEST_F(PixelFlyFixture, TracedCallsCarryTheirSizesAndTheBoardBlock) {
         EXPECT_EQ(records[5 + i].source, kTraceSourcePixelFly);
         EXPECT_EQ(records[5 + i].call, expected[i][0]);
         EXPECT_EQ(records[5 + i].size, expected[i][1]);
+        const TraceCall* row = TraceCallFind(kTraceCallsPixelFly, records[5 + i].call);
+        ASSERT_NE(row, nullptr);
+        EXPECT_TRUE(TraceCallSizeFits(*row, records[5 + i].size));
     }
     EXPECT_EQ(std::memcmp(records[6].bytes.data() + 40, block, sizeof block), 0);
 }

@@ -429,7 +429,7 @@ TEST_F(SensicamCameraTest, DocumentRestoresEverySetting) {
 }
 
 
-// SET_COC's record carries its eight arguments, the table's length and room,
+// SET_COC's record carries its eight arguments, the table's room and length,
 // then the table text; a table longer than the room is refused before the library.
 TEST_F(SensicamFixture, TracedCallsCarryTheirNumbersAndSetCocItsTable) {
     CaptureRecords capture;
@@ -452,17 +452,21 @@ TEST_F(SensicamFixture, TracedCallsCarryTheirNumbersAndSetCocItsTable) {
     const std::vector<CaptureRecords::Record> records = capture.WaitFor(10);
     ASSERT_EQ(records.size(), 10u);
     EXPECT_EQ(records[4].source, 1u);
-    const uint32_t expected[][2] = {{1, 32}, {3, 32}, {4, 584 + sizeof table - 1}, {4, 584 + 520}, {24, 40}};
+    const uint32_t expected[][2] = {{1, 32}, {3, 32}, {4, 584 + sizeof table - 1}, {4, 584}, {24, 40}};
     for (size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(records[5 + i].source, kTraceSourceSensicam);
         EXPECT_EQ(records[5 + i].call, expected[i][0]);
         EXPECT_EQ(records[5 + i].size, expected[i][1]);
         EXPECT_EQ(records[5 + i].bytes.size(), expected[i][1]);
+        // The capture tool takes each at the size its table gives.
+        const TraceCall* row = TraceCallFind(kTraceCallsSensicam, records[5 + i].call);
+        ASSERT_NE(row, nullptr);
+        EXPECT_TRUE(TraceCallSizeFits(*row, records[5 + i].size));
     }
     const std::vector<unsigned char>& coc = records[7].bytes;
     uint32_t length = 0;
-    std::memcpy(&length, coc.data() + 60, 4);
+    std::memcpy(&length, coc.data() + 580, 4);
     EXPECT_EQ(length, sizeof table - 1);
     EXPECT_EQ(std::string(coc.begin() + 584, coc.end()), table);
     int32_t result = 0;
