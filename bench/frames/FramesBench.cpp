@@ -218,7 +218,9 @@ void Run(benchmark::State& state, Case c) {
     }
     const std::string camera = c.camera;
     int bytes = 0;
-    if (!world.Line("ZYRARotateSet " + camera + ", " + std::to_string(c.rotation) + ", status") ||
+    // ZYRARotateSet turns from the current orientation: reset first.
+    if (!world.Line("ZYRARotateReset " + camera + ", status") ||
+        !world.Line("ZYRARotateSet " + camera + ", " + std::to_string(c.rotation) + ", status") ||
         !world.Line("Variable bytes, x, y") || !world.Line("ZYRAAcquisitionBeginContinuous " + camera + ", status") ||
         !world.Line("ZYRAAcquisitionGetSize " + camera + ", 0, bytes, x, y, status") ||
         !world.Line("ZYRAAcquisitionEnd " + camera)) {
@@ -279,7 +281,7 @@ void Run(benchmark::State& state, Case c) {
     state.counters["fresh"] = median(freshRatios);
     state.SetBytesProcessed(int64_t(frames * frameBytes) * int64_t(ratios.size()));
     state.SetLabel(Label(c));
-    world.Line("ZYRARotateSet " + camera + ", 0, status");
+    world.Line("ZYRARotateReset " + camera + ", status");
 }
 
 }  // namespace
