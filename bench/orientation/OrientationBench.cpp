@@ -3,7 +3,9 @@
 //   orientation [benchmark flags]   the usual benchmark table
 //   orientation --summary           one line per case, e.g.
 //                                   copy16 rot=R mirror=M 2048x2048 ratio=X.XX
-//                                   (sides 2048, 2040, 2056 and 1650)
+//                                   (sides 2048, 2040, 2056 and 1650; shared
+//                                   with a camera's copy crew as the cameras
+//                                   copy, and "threads=1" on the caller alone)
 //                                   buffered 1000 frames 512x512 ratio=X.XX
 //
 // ratio: the case's throughput (bytes of 16-bit destination per second)
@@ -14,6 +16,9 @@
 
 #include "BenchSupport.h"
 #include "camera/FrameCopy.h"
+#if ZYRA_BENCH_CREW
+#include "camera/FrameCopyCrew.h"
+#endif
 
 namespace {
 
@@ -48,13 +53,23 @@ struct Case {
     int rotation;
     int mirror;
     int side;
+    bool alone;  // on the caller's thread only
 };
 
 std::string Label(const Case& c) {
     return "copy" + std::to_string(c.bits) + " rot=" + std::to_string(c.rotation) +
            " mirror=" + std::to_string(c.mirror) + " " + std::to_string(c.side) + "x" +
-           std::to_string(c.side);
+           std::to_string(c.side) + (c.alone ? " threads=1" : "");
 }
+
+#if ZYRA_BENCH_CREW
+// The crew a camera starts for such frames on this machine.
+zyra::FrameCopyCrew& Crew() {
+    static zyra::FrameCopyCrew crew;
+    crew.Start(zyra::FrameCopyCrew::HelpersAfforded());
+    return crew;
+}
+#endif
 
 void Run(benchmark::State& state, Case c) {
     FrameSet& frames = Frames(c.side);
@@ -68,6 +83,17 @@ void Run(benchmark::State& state, Case c) {
     };
     const auto copy = [&] {
         const size_t s = next++ % slots;
+#if ZYRA_BENCH_CREW
+        if (!c.alone) {
+            if (c.bits == 16)
+                Crew().Copy16(frames.source16[s].get(), frames.destination[s].get(), c.side, c.side, c.rotation,
+                              c.mirror);
+            else
+                Crew().Copy32(frames.source32[s].get(), frames.destination[s].get(), c.side, c.side, c.rotation,
+                              c.mirror, kShift);
+            return;
+        }
+#endif
         if (c.bits == 16)
             zyra::CopyFrame16(frames.source16[s].get(), frames.destination[s].get(), c.side, c.side,
                               c.rotation, c.mirror);
@@ -90,15 +116,23 @@ void bench::RegisterBufferedCase() {
 int main(int argc, char** argv) {
     // 2040 and 2056: rows near 4 KiB, where a transposed tile's rows share
     // cache sets; 1650: the demonstration camera's, not a multiple of 8.
-    for (int side : {2048, 2040, 2056, 1650})
-        for (int bits : {16, 32})
-            for (int rotation = 0; rotation < 4; ++rotation)
-                for (int mirror = 0; mirror < 2; ++mirror) {
-                    const Case c{bits, rotation, mirror, side};
-                    benchmark::RegisterBenchmark(Label(c).c_str(), Run, c)
-                        ->UseManualTime()
-                        ->Unit(benchmark::kMillisecond);
-                }
+#if ZYRA_BENCH_CREW
+    const bool crew = true;
+#else
+    const bool crew = false;
+#endif
+    for (bool alone : {false, true}) {
+        if (!alone && !crew) continue;
+        for (int side : {2048, 2040, 2056, 1650})
+            for (int bits : {16, 32})
+                for (int rotation = 0; rotation < 4; ++rotation)
+                    for (int mirror = 0; mirror < 2; ++mirror) {
+                        const Case c{bits, rotation, mirror, side, alone};
+                        benchmark::RegisterBenchmark(Label(c).c_str(), Run, c)
+                            ->UseManualTime()
+                            ->Unit(benchmark::kMillisecond);
+                    }
+    }
     bench::RegisterBufferedCase();
 
     return bench::RunCases(argc, argv);

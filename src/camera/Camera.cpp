@@ -10,6 +10,7 @@
 #include "camera/AcquisitionBuffered.h"
 #include "camera/AcquisitionDeferred.h"
 #include "camera/AcquisitionDirect.h"
+#include "camera/FrameCopy.h"
 #include "camera/Readout.h"
 #include "core/GuardedBuffer.h"
 #include "core/StatusText.h"
@@ -561,6 +562,10 @@ Status Camera::AcquisitionPrepare(int kind, int frames, Readout* readout, Acquis
                       static_cast<intptr_t>(__LINE__));
     }
     readout->RingStoreSet(&internalRings_);
+    // Threads are made here, before the start, and only for frames worth sharing.
+    if (CopyFramePartsWorth(readout->Width(), readout->Height(), FrameCopyCrew::kMostHelpers + 1) > 1)
+        copyCrew_.Start(FrameCopyCrew::HelpersAfforded());
+    readout->CopyCrewSet(&copyCrew_);
     if (status == STATUS_NO_ERROR) status = readout->Allocate();
     if (status != STATUS_NO_ERROR) {
         delete readout;

@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "camera/Device.h"
+#include "camera/FrameCopyCrew.h"
 #include "camera/RingStore.h"
 #include "camera/SettingsCamera.h"
 #include "core/Status.h"
@@ -438,6 +439,8 @@ private:
     // internal ring and the transient ring.
     RingStore internalRings_;
     RingStore transientRings_;
+    // Started when an acquisition of large frames is prepared, kept after.
+    FrameCopyCrew copyCrew_;
 
     int pollingRingCount_ = 0;
     platform::Event pollingStop_;

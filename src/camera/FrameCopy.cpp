@@ -257,6 +257,10 @@ class Source32 {
 // would evict everything else anyway, and a streamed line needs no read.
 constexpr size_t kStreamBytes = size_t(1) << 20;
 
+// The least share of a frame worth handing to another thread: below it the
+// wake-up costs about what the share saves.
+constexpr size_t kPartBytes = size_t(1) << 20;
+
 template <bool kStream>
 ZYRA_ALWAYS_INLINE void Put(uint16_t* p, Vec v) {
     if constexpr (kStream)
@@ -313,13 +317,15 @@ void RowReversed(const Source& source, const typename Source::Pixel* from, uint1
     for (size_t i = head; i > 0; --i) d[i - 1] = source.One(from + n - i);
 }
 
+// Source rows [y0, y1).
 template <bool kStream, class Source>
-void CopyRows(const Source& source, uint16_t* destination, size_t w, size_t h, Layout layout) {
+void CopyRows(const Source& source, uint16_t* destination, size_t w, size_t h, Layout layout, size_t y0,
+              size_t y1) {
     if (!layout.flipRows && !layout.flipCols) {
-        RowForward<kStream>(source, source.Pixels(), destination, w * h);
+        RowForward<kStream>(source, source.Pixels() + y0 * w, destination + y0 * w, (y1 - y0) * w);
         return;
     }
-    for (size_t y = 0; y < h; ++y) {
+    for (size_t y = y0; y < y1; ++y) {
         uint16_t* d = destination + (layout.flipRows ? h - 1 - y : y) * w;
         if (layout.flipCols)
             RowReversed<kStream>(source, source.Pixels() + y * w, d, w);
@@ -422,12 +428,14 @@ void Tile(const Source& source, uint16_t* destination, int w, int h, Layout layo
 // defeat the hardware prefetcher.
 constexpr int kDestinationAhead = 2;
 
+// Destination column strips from strip s0 up to (not including) s1.
 template <bool kStream, class Source>
-void CopyTransposed(const Source& source, uint16_t* destination, int w, int h, Layout layout) {
+void CopyTransposed(const Source& source, uint16_t* destination, int w, int h, Layout layout, int s0, int s1) {
     using Pixel = typename Source::Pixel;
     constexpr int kEdge = kTileEdge<kStream>;
     // The destination has w rows of h pixels.
     if (w < 8 || h < 8) {
+        if (s0 != 0) return;
         for (int r = 0; r < w; ++r)
             for (int c = 0; c < h; ++c) {
                 const int x = layout.flipRows ? w - 1 - r : r, y = layout.flipCols ? h - 1 - c : c;
@@ -440,7 +448,7 @@ void CopyTransposed(const Source& source, uint16_t* destination, int w, int h, L
     // fetched into L2 in even shares per tile, so tiles read from L2 instead
     // of from many scattered streams that outrun the hardware prefetcher.
     const int tilesPerStrip = (w + kEdge - 1) / kEdge;
-    for (int ct = 0; ct < h; ct += kEdge) {
+    for (int ct = s0 * kEdge; ct < std::min(h, s1 * kEdge); ct += kEdge) {
         int c0, tc;
         TileSpan(ct, h, kEdge, &c0, &tc);
         const char* next = nullptr;
@@ -475,9 +483,35 @@ void CopyTransposed(const Source& source, uint16_t* destination, int w, int h, L
     }
 }
 
+// Strips of destination columns a transposed copy of height h has; a ragged
+// last strip narrower than a block is widened over its neighbour, so it
+// stays with the strip before it.
+template <bool kStream>
+int StripCount(int h) {
+    constexpr int kEdge = kTileEdge<kStream>;
+    const int strips = (h + kEdge - 1) / kEdge;
+    return strips > 1 && h % kEdge != 0 && h % kEdge < 8 ? strips - 1 : strips;
+}
+
+template <bool kStream, class Source>
+void CopyPart(const Source& source, uint16_t* destination, int width, int height, Layout layout, int part,
+              int parts) {
+    if (layout.transpose) {
+        const int strips = StripCount<kStream>(height);
+        const int s0 = int(int64_t(strips) * part / parts), s1 = int(int64_t(strips) * (part + 1) / parts);
+        // The widened last strip belongs to the last part.
+        CopyTransposed<kStream>(source, destination, width, height, layout, s0,
+                                part + 1 == parts ? s1 + 1 : s1);
+    } else {
+        const size_t h = size_t(height);
+        CopyRows<kStream>(source, destination, size_t(width), h, layout, h * part / parts,
+                          h * (part + 1) / parts);
+    }
+}
+
 template <class Source>
 void CopyOriented(const Source& source, uint16_t* destination, int width, int height, int rotation,
-                  int mirror) {
+                  int mirror, int part, int parts) {
     if (width <= 0 || height <= 0) return;
     const Layout layout = LayoutOf(rotation, mirror);
     const size_t w = size_t(width), h = size_t(height);
@@ -486,17 +520,10 @@ void CopyOriented(const Source& source, uint16_t* destination, int width, int he
     const bool large = w * h * sizeof(uint16_t) >= kStreamBytes;
     const bool stream = large && (layout.transpose ? h % 8 == 0 && reinterpret_cast<uintptr_t>(destination) % 16 == 0
                                                    : reinterpret_cast<uintptr_t>(destination) % 2 == 0);
-    if (layout.transpose) {
-        if (stream)
-            CopyTransposed<true>(source, destination, width, height, layout);
-        else
-            CopyTransposed<false>(source, destination, width, height, layout);
-    } else {
-        if (stream)
-            CopyRows<true>(source, destination, w, h, layout);
-        else
-            CopyRows<false>(source, destination, w, h, layout);
-    }
+    if (stream)
+        CopyPart<true>(source, destination, width, height, layout, part, parts);
+    else
+        CopyPart<false>(source, destination, width, height, layout, part, parts);
     // Streamed stores are weakly ordered: publish them before returning.
     if (stream) StreamFence();
 }
@@ -505,19 +532,37 @@ void CopyOriented(const Source& source, uint16_t* destination, int width, int he
 
 void CopyFrame16(const uint16_t* source, uint16_t* destination, int width, int height, int rotation,
                  int mirror) {
-    // Small frames are memcpy's; beyond the stream size the copy goes around
-    // the caches like every other orientation.
-    if (width > 0 && height > 0 && (rotation & 3) == 0 && mirror == 0 &&
-        size_t(width) * size_t(height) * sizeof(uint16_t) < kStreamBytes) {
-        std::memcpy(destination, source, size_t(width) * size_t(height) * sizeof(uint16_t));
-        return;
-    }
-    CopyOriented(Source16(source), destination, width, height, rotation, mirror);
+    CopyFrame16Part(source, destination, width, height, rotation, mirror, 0, 1);
 }
 
 void CopyFrame32(const uint32_t* source, uint16_t* destination, int width, int height, int rotation,
                  int mirror, int shift) {
-    CopyOriented(Source32(source, shift), destination, width, height, rotation, mirror);
+    CopyFrame32Part(source, destination, width, height, rotation, mirror, shift, 0, 1);
+}
+
+int CopyFramePartsWorth(int width, int height, int most) {
+    if (width <= 0 || height <= 0 || most <= 1) return 1;
+    const size_t bytes = size_t(width) * size_t(height) * sizeof(uint16_t);
+    return int(std::clamp<size_t>(bytes / kPartBytes, 1, size_t(most)));
+}
+
+void CopyFrame16Part(const uint16_t* source, uint16_t* destination, int width, int height, int rotation,
+                     int mirror, int part, int parts) {
+    if (parts < 1 || part < 0 || part >= parts) return;
+    // Small frames are memcpy's; beyond the stream size the copy goes around
+    // the caches like every other orientation.
+    if (parts == 1 && width > 0 && height > 0 && (rotation & 3) == 0 && mirror == 0 &&
+        size_t(width) * size_t(height) * sizeof(uint16_t) < kStreamBytes) {
+        std::memcpy(destination, source, size_t(width) * size_t(height) * sizeof(uint16_t));
+        return;
+    }
+    CopyOriented(Source16(source), destination, width, height, rotation, mirror, part, parts);
+}
+
+void CopyFrame32Part(const uint32_t* source, uint16_t* destination, int width, int height, int rotation,
+                     int mirror, int shift, int part, int parts) {
+    if (parts < 1 || part < 0 || part >= parts) return;
+    CopyOriented(Source32(source, shift), destination, width, height, rotation, mirror, part, parts);
 }
 
 }  // namespace zyra

@@ -31,4 +31,16 @@ void CopyFrame16(const uint16_t* source, uint16_t* destination, int width, int h
 void CopyFrame32(const uint32_t* source, uint16_t* destination, int width, int height, int rotation, int mirror,
                  int shift);
 
+// One of `parts` shares of the same copy. The shares write disjoint pixels
+// and together the whole frame, so they may run in any order and on as many
+// threads at once: one thread's loads and streamed stores reach only a part
+// of what the memory system moves. A part outside 0..parts−1 copies nothing.
+void CopyFrame16Part(const uint16_t* source, uint16_t* destination, int width, int height, int rotation,
+                     int mirror, int part, int parts);
+void CopyFrame32Part(const uint32_t* source, uint16_t* destination, int width, int height, int rotation,
+                     int mirror, int shift, int part, int parts);
+// How many shares a frame is worth splitting into, at most `most`: one per
+// MiB of destination, so that small frames stay on one thread.
+int CopyFramePartsWorth(int width, int height, int most);
+
 }  // namespace zyra

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "camera/FrameCopy.h"
+#include "camera/FrameCopyCrew.h"
 #include "camera/RingStore.h"
 #include "core/GuardedBuffer.h"
 
@@ -52,11 +53,17 @@ Status Readout::ReadLatest(uint16_t*, int* copied) {
 }
 
 void Readout::CopyFrame16(const uint16_t* source, uint16_t* destination) const {
-    zyra::CopyFrame16(source, destination, width_, height_, rotation_, mirror_);
+    if (copyCrew_ != nullptr)
+        copyCrew_->Copy16(source, destination, width_, height_, rotation_, mirror_);
+    else
+        zyra::CopyFrame16(source, destination, width_, height_, rotation_, mirror_);
 }
 
 void Readout::CopyFrame32(const uint32_t* source, uint16_t* destination) const {
-    zyra::CopyFrame32(source, destination, width_, height_, rotation_, mirror_, pixelShift_);
+    if (copyCrew_ != nullptr)
+        copyCrew_->Copy32(source, destination, width_, height_, rotation_, mirror_, pixelShift_);
+    else
+        zyra::CopyFrame32(source, destination, width_, height_, rotation_, mirror_, pixelShift_);
 }
 
 uint64_t Readout::ProducedFromDriverCount() {

@@ -16,6 +16,7 @@
 
 namespace zyra {
 
+class FrameCopyCrew;
 class RingStore;
 
 class Readout : public ModuleObject {
@@ -32,6 +33,9 @@ public:
     // Where Allocate takes the internal ring from and the destructor gives it
     // back to (the camera's, kept across acquisitions); none: the system.
     void RingStoreSet(RingStore* store) { ringStore_ = store; }
+    // Threads that share the copies of large frames (the camera's); none:
+    // every copy runs on its caller.
+    void CopyCrewSet(FrameCopyCrew* crew) { copyCrew_ = crew; }
     // Clears produced, delivered and both driver counts. Back-ends also arm
     // their driver here.
     virtual Status Restart();
@@ -95,6 +99,7 @@ private:
     int internalFrameCount_;
     unsigned char* internalRing_ = nullptr;
     RingStore* ringStore_ = nullptr;
+    FrameCopyCrew* copyCrew_ = nullptr;
     std::atomic<uint32_t> driverCount_{0};
     std::atomic<uint32_t> driverCountHigh_{0};
     int pixelShift_ = 0;

@@ -111,6 +111,24 @@ TEST_P(FrameCopyShapes, EveryOrientationMatchesTheMappingTable) {
                     << "32-bit, shift " << shift;
                 EXPECT_TRUE(d.GuardsIntact()) << "32-bit, shift " << shift;
             }
+            // In shares, last share first: together they write every pixel
+            // once, whatever the order, and nothing beside the frame.
+            for (int parts : {2, 3}) {
+                Destination d16(pixels, parts == 2), d32(pixels, true);
+                for (int part = parts - 1; part >= 0; --part) {
+                    CopyFrame16Part(source16.data(), d16.data(), w, h, rotation, mirror, part, parts);
+                    CopyFrame32Part(source32.data(), d32.data(), w, h, rotation, mirror, 4, part, parts);
+                }
+                EXPECT_EQ(FirstDifference(d16.data(), source16, w, h, {rotation, mirror},
+                                          [](uint16_t p) { return p; }),
+                          "")
+                    << "16-bit in " << parts << " shares";
+                EXPECT_EQ(FirstDifference(d32.data(), source32, w, h, {rotation, mirror},
+                                          [](uint32_t p) { return Shifted(p, 4); }),
+                          "")
+                    << "32-bit in " << parts << " shares";
+                EXPECT_TRUE(d16.GuardsIntact() && d32.GuardsIntact()) << parts << " shares";
+            }
         }
     }
 }
