@@ -259,7 +259,7 @@ constexpr size_t kStreamBytes = size_t(1) << 20;
 
 // The least share of a frame worth handing to another thread: below it the
 // wake-up costs about what the share saves.
-constexpr size_t kPartBytes = size_t(1) << 20;
+constexpr size_t kPartBytes = size_t(1) << 19;
 
 template <bool kStream>
 ZYRA_ALWAYS_INLINE void Put(uint16_t* p, Vec v) {

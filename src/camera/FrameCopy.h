@@ -40,7 +40,7 @@ void CopyFrame16Part(const uint16_t* source, uint16_t* destination, int width, i
 void CopyFrame32Part(const uint32_t* source, uint16_t* destination, int width, int height, int rotation,
                      int mirror, int shift, int part, int parts);
 // How many shares a frame is worth splitting into, at most `most`: one per
-// MiB of destination, so that small frames stay on one thread.
+// 512 KiB of destination, so that small frames stay on one thread.
 int CopyFramePartsWorth(int width, int height, int most);
 
 }  // namespace zyra

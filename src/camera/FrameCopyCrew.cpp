@@ -2,17 +2,32 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#include <emmintrin.h>
+#endif
+
 #include "camera/FrameCopy.h"
+#include "platform/Clock.h"
 #include "platform/SystemInformation.h"
 
 namespace zyra {
 
 namespace {
 
-constexpr uint32_t kShareBits = 4;
+constexpr uint32_t kShareBits = 5;
 constexpr uint32_t kShareMask = (1u << kShareBits) - 1;
 constexpr uint32_t kJobShift = 2 * kShareBits;
-static_assert(FrameCopyCrew::kMostHelpers + 1 <= int(kShareMask), "share counts must fit their bits");
+constexpr int kMostShares = FrameCopyCrew::kSharesPerThread * (FrameCopyCrew::kMostHelpers + 1);
+static_assert(kMostShares <= int(kShareMask), "share counts must fit their bits");
+
+// How long an idle helper watches for the next job before it sleeps.
+constexpr uint64_t kWatchMicroseconds = 1000;
+
+inline void CpuRelax() {
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+    _mm_pause();
+#endif
+}
 
 }  // namespace
 
@@ -46,7 +61,20 @@ void FrameCopyCrew::Work(void* argument) {
     Helper& helper = *static_cast<Helper*>(argument);
     FrameCopyCrew& crew = *helper.crew;
     for (;;) {
-        helper.go.Wait(platform::kWaitInfinite);
+        // Frames of a sequence or a fast stream come back to back: a helper
+        // that went to sleep costs a wake-up per frame, a fifth of a shared
+        // large copy, so it watches for the next job a little first.
+        const uint32_t seen = crew.claims_.load(std::memory_order_acquire);
+        const uint64_t until = platform::MonotonicMicroseconds() + kWatchMicroseconds;
+        bool next = false;
+        while (!next && !crew.stopping_.load(std::memory_order_acquire) &&
+               platform::MonotonicMicroseconds() < until) {
+            for (int i = 0; i < 64 && !next; ++i) {
+                CpuRelax();
+                next = crew.claims_.load(std::memory_order_acquire) != seen;
+            }
+        }
+        if (!next) helper.go.Wait(platform::kWaitInfinite);
         if (crew.stopping_.load(std::memory_order_acquire)) return;
         if (crew.TakeShares()) crew.done_.Set();
     }
@@ -90,14 +118,14 @@ bool FrameCopyCrew::Run(const Job& job, int parts) {
 
 void FrameCopyCrew::Copy16(const uint16_t* source, uint16_t* destination, int width, int height, int rotation,
                            int mirror) {
-    const int parts = CopyFramePartsWorth(width, height, helperCount_ + 1);
+    const int parts = CopyFramePartsWorth(width, height, kSharesPerThread * (helperCount_ + 1));
     if (parts > 1 && Run(Job{source, destination, width, height, rotation, mirror, 0, false}, parts)) return;
     CopyFrame16(source, destination, width, height, rotation, mirror);
 }
 
 void FrameCopyCrew::Copy32(const uint32_t* source, uint16_t* destination, int width, int height, int rotation,
                            int mirror, int shift) {
-    const int parts = CopyFramePartsWorth(width, height, helperCount_ + 1);
+    const int parts = CopyFramePartsWorth(width, height, kSharesPerThread * (helperCount_ + 1));
     if (parts > 1 && Run(Job{source, destination, width, height, rotation, mirror, shift, true}, parts)) return;
     CopyFrame32(source, destination, width, height, rotation, mirror, shift);
 }

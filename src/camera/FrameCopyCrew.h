@@ -20,6 +20,9 @@ namespace zyra {
 class FrameCopyCrew {
 public:
     static constexpr int kMostHelpers = 3;
+    // Shares a copy is cut into per thread, so that a helper slow to wake
+    // leaves its later shares to the others.
+    static constexpr int kSharesPerThread = 3;
 
     FrameCopyCrew() = default;
     FrameCopyCrew(const FrameCopyCrew&) = delete;
@@ -70,8 +73,8 @@ private:
     // Written by the caller before it publishes the job in claims_, read by a
     // thread only after it claimed a share of that job.
     Job job_{};
-    // The job being shared: its number (bits 8 and up), its share count (bits
-    // 4..7) and the next share to claim (bits 0..3); claimed by compare and
+    // The job being shared: its number (bits 10 and up), its share count
+    // (bits 5..9) and the next share to claim (bits 0..4); claimed by compare and
     // swap, so a helper late from an earlier job can only claim a share of
     // the job the word names.
     std::atomic<uint32_t> claims_{0};

@@ -5,6 +5,9 @@
 namespace zyra::platform {
 
 uint32_t TickCount();
+// Microseconds of a steady clock from an arbitrary start, for short timed
+// waits; the real clock always, not the tick source.
+uint64_t MonotonicMicroseconds();
 uint32_t CurrentThreadId();
 // Sleeps the calling thread; the only blocking wait that is not on an event.
 void SleepMilliseconds(uint32_t milliseconds);

@@ -20,6 +20,12 @@ uint32_t TickCount() {
     return static_cast<uint32_t>(ms);
 }
 
+uint64_t MonotonicMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1000000u + static_cast<uint64_t>(now.tv_nsec) / 1000u;
+}
+
 uint32_t CurrentThreadId() { return static_cast<uint32_t>(syscall(SYS_gettid)); }
 
 void SleepMilliseconds(uint32_t milliseconds) {

@@ -15,6 +15,19 @@ uint32_t TickCount() {
     return GetTickCount();
 }
 
+uint64_t MonotonicMicroseconds() {
+    static const int64_t frequency = [] {
+        LARGE_INTEGER f{};
+        QueryPerformanceFrequency(&f);
+        return f.QuadPart > 0 ? f.QuadPart : 1;
+    }();
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    // Whole seconds and the rest apart, so that the product cannot overflow.
+    const int64_t seconds = now.QuadPart / frequency, rest = now.QuadPart % frequency;
+    return static_cast<uint64_t>(seconds) * 1000000u + static_cast<uint64_t>(rest * 1000000 / frequency);
+}
+
 uint32_t CurrentThreadId() { return GetCurrentThreadId(); }
 
 void SleepMilliseconds(uint32_t milliseconds) {
