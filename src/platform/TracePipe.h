@@ -5,11 +5,13 @@
 // On POSIX the pipe is a Unix-domain socket of type SOCK_SEQPACKET called
 // <name>, in $XDG_RUNTIME_DIR or else in /tmp/zyra-<uid>, a folder used only
 // while it is the user's own with mode 0700. A listener is used only when it
-// runs as the same user. The listener answers each message it takes with a
-// one-byte message of its own; a writer waits, in a blocking read, for the
-// answers to what it wrote before it writes again or runs what must follow
-// them (WaitTaken). The wait has a time limit, so a listener that stops
-// reading delays the writer once and is then dropped.
+// runs as the same user. A writer waits until the listener has taken what it
+// wrote before it writes again or runs what must follow (WaitTaken): it
+// passes a page of shared memory with its first message, where the listener
+// counts the messages it takes; a writer that has watched the count for a
+// few microseconds in vain sleeps in a blocking read until the listener
+// answers with a one-byte message. The wait has a time limit, so a listener
+// that stops reading delays the writer once and is then dropped.
 //
 // On Windows it is the system's named pipe, opened for identification only
 // (the listener cannot act as the writer) and used only when the listener's

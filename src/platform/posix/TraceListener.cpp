@@ -6,9 +6,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "platform/SystemError.h"
@@ -16,11 +18,24 @@
 
 namespace zyra::platform {
 
+namespace {
+
+struct Writer {
+    int descriptor = -1;
+    TraceSignal* signal = nullptr;  // passed with the writer's first message
+    uint64_t taken = 0;
+};
+
+}  // namespace
+
 struct TraceListener::Impl {
     int listening = -1;
-    int writers[kWritersMaximum];
+    Writer writers[kWritersMaximum];
     size_t writerCount = 0;
     size_t next = 0;  // the writer served first next time, so none is starved
+    // While records arrive the listener looks for the next one until then
+    // before it sleeps.
+    std::chrono::steady_clock::time_point spinUntil{};
     sockaddr_un address{};
     // The socket file made by Listen: Close removes only that one.
     dev_t device = 0;
@@ -61,10 +76,50 @@ int Remaining(Clock::time_point deadline) {
 }
 
 void WriterRemove(TraceListener::Impl& impl, size_t index) {
-    close(impl.writers[index]);
+    close(impl.writers[index].descriptor);
+    TraceSignalUnmap(impl.writers[index].signal);
     for (size_t i = index + 1; i < impl.writerCount; ++i) impl.writers[i - 1] = impl.writers[i];
     --impl.writerCount;
     if (impl.next >= impl.writerCount) impl.next = 0;
+}
+
+// Receives one message of writer into buffer, with the descriptor its first
+// message carries: its size as sent, 0 when the writer has gone, -1 with
+// errno set when none has come. A writer whose first message brings no
+// shared page, or a page that is not one, is refused as gone; descriptors
+// any later message brings are closed.
+ssize_t MessageReceive(Writer& writer, void* buffer, size_t capacity) {
+    iovec part{buffer, capacity};
+    msghdr message{};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * 4)];
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    const ssize_t received = recvmsg(writer.descriptor, &message, MSG_TRUNC | MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
+    if (received < 0) return received;
+    for (cmsghdr* header = CMSG_FIRSTHDR(&message); header != nullptr; header = CMSG_NXTHDR(&message, header)) {
+        if (header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_RIGHTS) continue;
+        const size_t count = (header->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+        for (size_t k = 0; k < count; ++k) {
+            int descriptor;
+            std::memcpy(&descriptor, CMSG_DATA(header) + k * sizeof(int), sizeof(int));
+            if (writer.signal == nullptr && k == 0) writer.signal = TraceSignalMap(descriptor);
+            close(descriptor);
+        }
+    }
+    return writer.signal != nullptr ? received : 0;
+}
+
+// Counts the message taken where the writer watches, and answers it when
+// the writer has said it sleeps.
+void MessageTaken(Writer& writer) {
+    writer.signal->taken.store(++writer.taken, std::memory_order_seq_cst);
+    if (writer.signal->asleep.exchange(0, std::memory_order_seq_cst) != 0) {
+        // Sent only to a writer that has taken the answers before, so it fits.
+        const char taken = 1;
+        (void)send(writer.descriptor, &taken, sizeof taken, MSG_DONTWAIT | MSG_NOSIGNAL);
+    }
 }
 
 }  // namespace
@@ -120,9 +175,13 @@ TraceListener::Result TraceListener::Receive(void* buffer, size_t capacity, size
     for (;;) {
         pollfd states[1 + kWritersMaximum];
         const size_t count = impl_->writerCount;
-        for (size_t i = 0; i < count; ++i) states[i] = {impl_->writers[i], POLLIN, 0};
+        for (size_t i = 0; i < count; ++i) states[i] = {impl_->writers[i].descriptor, POLLIN, 0};
         states[count] = {impl_->listening, POLLIN, 0};
-        int ready = poll(states, count + 1, Remaining(deadline));
+        int ready = 0;
+        while (ready == 0 && Clock::now() < std::min(impl_->spinUntil, deadline)) {
+            ready = poll(states, count + 1, 0);
+        }
+        if (ready == 0) ready = poll(states, count + 1, Remaining(deadline));
         if (ready < 0) {
             if (errno == EINTR) continue;
             LastErrorSet(static_cast<uint32_t>(errno));
@@ -134,13 +193,12 @@ TraceListener::Result TraceListener::Receive(void* buffer, size_t capacity, size
         for (size_t k = 0; k < count && !removed; ++k) {
             const size_t i = (impl_->next + k) % count;
             if (states[i].revents == 0) continue;
-            ssize_t received = recv(impl_->writers[i], buffer, capacity, MSG_TRUNC | MSG_DONTWAIT);
+            const ssize_t received = MessageReceive(impl_->writers[i], buffer, capacity);
             if (received > 0) {
-                // The writer waits for this answer before it goes on. It has
-                // at most this one message unanswered, so the answer fits.
-                const char taken = 1;
-                (void)send(impl_->writers[i], &taken, sizeof taken, MSG_DONTWAIT | MSG_NOSIGNAL);
+                // Counted before the message is handed on: the writer goes on meanwhile.
+                MessageTaken(impl_->writers[i]);
                 impl_->next = (i + 1) % count;
+                impl_->spinUntil = Clock::now() + kTraceSpin;
                 *bytes = static_cast<size_t>(received);
                 return Result::Message;
             }
@@ -153,7 +211,7 @@ TraceListener::Result TraceListener::Receive(void* buffer, size_t capacity, size
         if ((states[count].revents & POLLIN) != 0) {
             int writer = accept4(impl_->listening, nullptr, nullptr, SOCK_CLOEXEC);
             if (writer >= 0 && impl_->writerCount < kWritersMaximum) {
-                impl_->writers[impl_->writerCount++] = writer;
+                impl_->writers[impl_->writerCount++] = Writer{writer};
             } else if (writer >= 0) {
                 close(writer);
             }

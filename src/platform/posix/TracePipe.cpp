@@ -1,7 +1,6 @@
 #include "platform/TracePipe.h"
 
 #include <poll.h>
-#include <sched.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <sys/un.h>
@@ -11,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <mutex>
 #include <new>
 
@@ -23,7 +23,9 @@ struct TracePipe::Impl {
     std::mutex mutex;
     int descriptor = -1;  // -1 once dropped
     uint32_t waitLimit = TracePipe::kWaitDefault;
-    uint64_t untaken = 0;  // messages written that the listener has not answered
+    TraceSignal* signal = nullptr;
+    int signalDescriptor = -1;  // until it has gone with the first message
+    uint64_t written = 0;       // messages sent
 };
 
 namespace {
@@ -31,8 +33,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::atomic<uint32_t> g_waitLimit{TracePipe::kWaitDefault};
-
-constexpr unsigned kYieldRounds = 32;
 
 bool PeerIsUser(int descriptor) {
     ucred credentials{};
@@ -52,49 +52,91 @@ bool SendTimeoutSet(int descriptor, uint32_t milliseconds) {
     return setsockopt(descriptor, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout) == 0;
 }
 
-// Reads the listener's answers until every message written has one. A prompt
-// listener answers within microseconds: a few rounds give it the processor
-// first, then the thread sleeps in poll until an answer comes, the listener
-// goes away or the deadline passes. Sleeping at once cost a wake-up per call,
-// tens of microseconds on a loaded machine (bench/trace).
-bool Taken(TracePipe::Impl& impl, Clock::time_point deadline) {
-    for (unsigned round = 0; impl.untaken > 0 && round < kYieldRounds; ++round) {
-        char answer[64];
-        const ssize_t got = recv(impl.descriptor, answer, sizeof answer, MSG_DONTWAIT);
-        if (got > 0) {
-            --impl.untaken;  // one message, one answer
-        } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
-            break;  // the wait below tells why
-        } else {
-            sched_yield();
-        }
+// A listener that cannot count higher than what was written has taken it all.
+bool AllTaken(const TracePipe::Impl& impl, std::memory_order order) {
+    return impl.signal->taken.load(order) >= impl.written;
+}
+
+// Takes the answers that have come; each only woke the writer. False with
+// errno set when the listener has gone.
+bool AnswersDrain(int descriptor) {
+    for (;;) {
+        char answers[64];
+        const ssize_t got = recv(descriptor, answers, sizeof answers, MSG_DONTWAIT);
+        if (got > 0) continue;
+        if (got < 0 && errno == EAGAIN) return true;
+        if (got < 0 && errno == EINTR) continue;
+        if (got == 0) errno = EPIPE;
+        return false;
     }
-    while (impl.untaken > 0) {
+}
+
+// Waits until the listener has taken every message written. A listener that
+// keeps up counts the last one within a few microseconds, so the writer
+// first watches the shared count; then it says it sleeps and blocks in poll
+// until an answer comes, the listener goes away or the deadline passes.
+// Sleeping at once cost two wake-ups a call (bench/trace).
+bool Taken(TracePipe::Impl& impl, Clock::time_point deadline) {
+    if (AllTaken(impl, std::memory_order_acquire)) return true;
+    const Clock::time_point spinEnd = Clock::now() + kTraceSpin;
+    do {
+        TraceSpinPause();
+        if (AllTaken(impl, std::memory_order_acquire)) return true;
+    } while (Clock::now() < spinEnd);
+    for (;;) {
+        // Answers left from earlier waits would end this one at once.
+        if (!AnswersDrain(impl.descriptor)) return false;
+        impl.signal->asleep.store(1, std::memory_order_seq_cst);
+        if (AllTaken(impl, std::memory_order_seq_cst)) {
+            impl.signal->asleep.store(0, std::memory_order_relaxed);
+            return true;
+        }
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         pollfd state{impl.descriptor, POLLIN, 0};
         const int ready = poll(&state, 1, static_cast<int>(std::max<decltype(left)>(left, 0)));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready < 0) return false;
+        if (ready < 0 && errno != EINTR) return false;
         if (ready == 0) {
             errno = ETIMEDOUT;
             return false;
         }
-        char answers[64];
-        const ssize_t got = recv(impl.descriptor, answers, sizeof answers, MSG_DONTWAIT);
-        if (got > 0) {
-            --impl.untaken;  // one message, one answer
-        } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
-            if (got == 0) errno = EPIPE;
-            return false;
-        }
     }
-    return true;
+}
+
+// Sends one message; the first carries the shared page.
+ssize_t Send(TracePipe::Impl& impl, const void* data, size_t bytes) {
+    iovec part{const_cast<void*>(data), bytes};
+    msghdr message{};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
+    if (impl.signalDescriptor >= 0) {
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        cmsghdr* header = CMSG_FIRSTHDR(&message);
+        header->cmsg_level = SOL_SOCKET;
+        header->cmsg_type = SCM_RIGHTS;
+        header->cmsg_len = CMSG_LEN(sizeof(int));
+        std::memcpy(CMSG_DATA(header), &impl.signalDescriptor, sizeof(int));
+    }
+    ssize_t sent;
+    do {
+        sent = sendmsg(impl.descriptor, &message, MSG_NOSIGNAL);
+    } while (sent < 0 && errno == EINTR);
+    if (sent >= 0 && impl.signalDescriptor >= 0) {
+        close(impl.signalDescriptor);
+        impl.signalDescriptor = -1;
+    }
+    return sent;
 }
 
 void Drop(TracePipe::Impl& impl) {
     if (impl.descriptor >= 0) close(impl.descriptor);
+    if (impl.signalDescriptor >= 0) close(impl.signalDescriptor);
+    TraceSignalUnmap(impl.signal);
     impl.descriptor = -1;
-    impl.untaken = 0;
+    impl.signalDescriptor = -1;
+    impl.signal = nullptr;
+    impl.written = 0;
 }
 
 }  // namespace
@@ -123,14 +165,24 @@ bool TracePipe::Open(const char* name) {
         LastErrorSet(static_cast<uint32_t>(error));
         return false;
     }
+    int signalDescriptor = -1;
+    TraceSignal* signal = TraceSignalCreate(&signalDescriptor);
+    if (signal == nullptr) {
+        close(descriptor);
+        return false;
+    }
     impl_ = new (std::nothrow) Impl;
     if (impl_ == nullptr) {
+        close(signalDescriptor);
+        TraceSignalUnmap(signal);
         close(descriptor);
         LastErrorSet(ENOMEM);
         return false;
     }
     impl_->descriptor = descriptor;
     impl_->waitLimit = waitLimit;
+    impl_->signal = signal;
+    impl_->signalDescriptor = signalDescriptor;
     return true;
 }
 
@@ -150,10 +202,7 @@ bool TracePipe::Write(const void* data, size_t bytes) {
         LastErrorSet(static_cast<uint32_t>(error));
         return false;
     }
-    ssize_t sent;
-    do {
-        sent = send(impl_->descriptor, data, bytes, MSG_NOSIGNAL);
-    } while (sent < 0 && errno == EINTR);
+    const ssize_t sent = Send(*impl_, data, bytes);
     if (sent < 0 && errno == EMSGSIZE) {
         LastErrorSet(EMSGSIZE);
         return false;
@@ -164,14 +213,14 @@ bool TracePipe::Write(const void* data, size_t bytes) {
         LastErrorSet(static_cast<uint32_t>(error));
         return false;
     }
-    ++impl_->untaken;
+    ++impl_->written;
     return true;
 }
 
 bool TracePipe::WaitTaken() {
     if (impl_ == nullptr) return true;
     std::lock_guard<std::mutex> lock(impl_->mutex);
-    if (impl_->descriptor < 0 || impl_->untaken == 0) return true;
+    if (impl_->descriptor < 0) return true;
     if (!Taken(*impl_, Clock::now() + std::chrono::milliseconds(impl_->waitLimit))) {
         int error = errno != 0 ? errno : EPIPE;
         Drop(*impl_);

@@ -1,5 +1,7 @@
 #include "platform/posix/TraceSocket.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "platform/SystemError.h"
 #include "platform/TracePipe.h"
@@ -82,6 +85,43 @@ bool TraceSocketAddress(const char* pipeName, bool create, sockaddr_un* address)
     n = std::snprintf(address->sun_path, sizeof address->sun_path, "%s/%s", folder, name);
     if (n < 0 || static_cast<size_t>(n) >= sizeof address->sun_path) return Fail(ENAMETOOLONG);
     return true;
+}
+
+TraceSignal* TraceSignalCreate(int* descriptor) {
+    const int made = memfd_create("zyra-trace", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (made < 0) {
+        Fail(errno);
+        return nullptr;
+    }
+    void* page = MAP_FAILED;
+    if (ftruncate(made, kTraceSignalBytes) == 0 &&
+        fcntl(made, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) == 0) {
+        page = mmap(nullptr, kTraceSignalBytes, PROT_READ | PROT_WRITE, MAP_SHARED, made, 0);
+    }
+    if (page == MAP_FAILED) {
+        const int error = errno;
+        close(made);
+        Fail(error);
+        return nullptr;
+    }
+    *descriptor = made;
+    return new (page) TraceSignal{};
+}
+
+TraceSignal* TraceSignalMap(int descriptor) {
+    struct stat status;
+    const int seals = fcntl(descriptor, F_GET_SEALS);
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_size != static_cast<off_t>(kTraceSignalBytes) || seals < 0 || (seals & F_SEAL_SHRINK) == 0) {
+        return nullptr;
+    }
+    void* page = mmap(nullptr, kTraceSignalBytes, PROT_READ | PROT_WRITE, MAP_SHARED, descriptor, 0);
+    // The writer made the words; they are only used here through atomics.
+    return page != MAP_FAILED ? static_cast<TraceSignal*>(page) : nullptr;
+}
+
+void TraceSignalUnmap(TraceSignal* signal) {
+    if (signal != nullptr) munmap(signal, kTraceSignalBytes);
 }
 
 }  // namespace zyra::platform
