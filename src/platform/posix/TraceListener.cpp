@@ -122,6 +122,33 @@ void MessageTaken(Writer& writer) {
     }
 }
 
+// While records arrive, looks for the next one before sleeping: in the
+// writers' pages, and now and then with a poll that also finds new writers,
+// first messages and writers gone. states are those of the poll after it;
+// ready ones are marked. The number of them, 0 when the time is up.
+int Spin(TraceListener::Impl& impl, pollfd* states, Clock::time_point deadline) {
+    const Clock::time_point end = std::min(impl.spinUntil, deadline);
+    Clock::time_point pollNext{};
+    for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
+        if (now >= pollNext) {
+            const int ready = poll(states, impl.writerCount + 1, 0);
+            if (ready != 0) return ready;
+            pollNext = now + kTraceSpin / 10;
+        }
+        int ready = 0;
+        for (size_t i = 0; i < impl.writerCount; ++i) {
+            const Writer& writer = impl.writers[i];
+            if (writer.signal != nullptr && writer.signal->sent.load(std::memory_order_acquire) != writer.taken) {
+                states[i].revents = POLLIN;
+                ++ready;
+            }
+        }
+        if (ready != 0) return ready;
+        TraceSpinPause();
+    }
+    return 0;
+}
+
 }  // namespace
 
 TraceListener::~TraceListener() { Close(); }
@@ -177,10 +204,7 @@ TraceListener::Result TraceListener::Receive(void* buffer, size_t capacity, size
         const size_t count = impl_->writerCount;
         for (size_t i = 0; i < count; ++i) states[i] = {impl_->writers[i].descriptor, POLLIN, 0};
         states[count] = {impl_->listening, POLLIN, 0};
-        int ready = 0;
-        while (ready == 0 && Clock::now() < std::min(impl_->spinUntil, deadline)) {
-            ready = poll(states, count + 1, 0);
-        }
+        int ready = Spin(*impl_, states, deadline);
         if (ready == 0) ready = poll(states, count + 1, Remaining(deadline));
         if (ready < 0) {
             if (errno == EINTR) continue;

@@ -10,7 +10,6 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <mutex>
 #include <new>
 
@@ -104,24 +103,7 @@ bool Taken(TracePipe::Impl& impl, Clock::time_point deadline) {
 
 // Sends one message; the first carries the shared page.
 ssize_t Send(TracePipe::Impl& impl, const void* data, size_t bytes) {
-    iovec part{const_cast<void*>(data), bytes};
-    msghdr message{};
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
-    if (impl.signalDescriptor >= 0) {
-        message.msg_control = control;
-        message.msg_controllen = sizeof control;
-        cmsghdr* header = CMSG_FIRSTHDR(&message);
-        header->cmsg_level = SOL_SOCKET;
-        header->cmsg_type = SCM_RIGHTS;
-        header->cmsg_len = CMSG_LEN(sizeof(int));
-        std::memcpy(CMSG_DATA(header), &impl.signalDescriptor, sizeof(int));
-    }
-    ssize_t sent;
-    do {
-        sent = sendmsg(impl.descriptor, &message, MSG_NOSIGNAL);
-    } while (sent < 0 && errno == EINTR);
+    const ssize_t sent = TraceMessageSend(impl.descriptor, data, bytes, impl.signalDescriptor);
     if (sent >= 0 && impl.signalDescriptor >= 0) {
         close(impl.signalDescriptor);
         impl.signalDescriptor = -1;
@@ -213,7 +195,7 @@ bool TracePipe::Write(const void* data, size_t bytes) {
         LastErrorSet(static_cast<uint32_t>(error));
         return false;
     }
-    ++impl_->written;
+    impl_->signal->sent.store(++impl_->written, std::memory_order_release);
     return true;
 }
 

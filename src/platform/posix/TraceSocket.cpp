@@ -120,6 +120,28 @@ TraceSignal* TraceSignalMap(int descriptor) {
     return page != MAP_FAILED ? static_cast<TraceSignal*>(page) : nullptr;
 }
 
+ssize_t TraceMessageSend(int socket, const void* data, size_t bytes, int descriptor) {
+    iovec part{const_cast<void*>(data), bytes};
+    msghdr message{};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
+    if (descriptor >= 0) {
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        cmsghdr* header = CMSG_FIRSTHDR(&message);
+        header->cmsg_level = SOL_SOCKET;
+        header->cmsg_type = SCM_RIGHTS;
+        header->cmsg_len = CMSG_LEN(sizeof(int));
+        std::memcpy(CMSG_DATA(header), &descriptor, sizeof(int));
+    }
+    ssize_t sent;
+    do {
+        sent = sendmsg(socket, &message, MSG_NOSIGNAL);
+    } while (sent < 0 && errno == EINTR);
+    return sent;
+}
+
 void TraceSignalUnmap(TraceSignal* signal) {
     if (signal != nullptr) munmap(signal, kTraceSignalBytes);
 }
