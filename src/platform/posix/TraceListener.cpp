@@ -86,9 +86,11 @@ void WriterRemove(TraceListener::Impl& impl, size_t index) {
 // Receives one message of writer into buffer, with the descriptor its first
 // message carries: its size as sent, 0 when the writer has gone, -1 with
 // errno set when none has come. A writer whose first message brings no
-// shared page, or a page that is not one, is refused as gone; descriptors
-// any later message brings are closed.
+// shared page, or a page that is not one, is refused as gone. Later
+// messages are read without room for descriptors, so the system closes any
+// they bring.
 ssize_t MessageReceive(Writer& writer, void* buffer, size_t capacity) {
+    if (writer.signal != nullptr) return recv(writer.descriptor, buffer, capacity, MSG_TRUNC | MSG_DONTWAIT);
     iovec part{buffer, capacity};
     msghdr message{};
     message.msg_iov = &part;
@@ -104,7 +106,7 @@ ssize_t MessageReceive(Writer& writer, void* buffer, size_t capacity) {
         for (size_t k = 0; k < count; ++k) {
             int descriptor;
             std::memcpy(&descriptor, CMSG_DATA(header) + k * sizeof(int), sizeof(int));
-            if (writer.signal == nullptr && k == 0) writer.signal = TraceSignalMap(descriptor);
+            if (writer.signal == nullptr) writer.signal = TraceSignalMap(descriptor);
             close(descriptor);
         }
     }
@@ -123,17 +125,18 @@ void MessageTaken(Writer& writer) {
 }
 
 // While records arrive, looks for the next one before sleeping: in the
-// writers' pages, and now and then with a poll that also finds new writers,
-// first messages and writers gone. states are those of the poll after it;
-// ready ones are marked. The number of them, 0 when the time is up.
+// writers' pages, and every few microseconds with a poll that also finds new
+// writers, first messages and writers gone. states are those of the poll
+// after it; ready ones are marked. The number of them, 0 when the time is up.
 int Spin(TraceListener::Impl& impl, pollfd* states, Clock::time_point deadline) {
+    constexpr auto kPollEvery = kTraceSpin / 10;
     const Clock::time_point end = std::min(impl.spinUntil, deadline);
-    Clock::time_point pollNext{};
-    for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
+    Clock::time_point now = Clock::now();
+    for (Clock::time_point pollNext = now + kPollEvery; now < end; now = Clock::now()) {
         if (now >= pollNext) {
             const int ready = poll(states, impl.writerCount + 1, 0);
             if (ready != 0) return ready;
-            pollNext = now + kTraceSpin / 10;
+            pollNext = now + kPollEvery;
         }
         int ready = 0;
         for (size_t i = 0; i < impl.writerCount; ++i) {
