@@ -188,23 +188,24 @@ int SharedMemory(off_t size, int seals) {
 
 // The listener shares memory only with a writer whose first message passes a
 // page that cannot fail it: shared memory of the page's size, sealed against
-// shrinking. Any other writer is sent away unheard; descriptors that later
-// messages bring are closed; none stays open in the listener.
+// shrinking. Any other writer is sent away unheard. Messages come through
+// the page, sizes bounded by it; descriptors that later messages bring are
+// closed; none stays open in the listener.
 TEST_F(TracePipeTest, AWriterWithoutASoundSharedPageIsSentAwayUnheard) {
     TraceListener listener;
     ASSERT_TRUE(listener.Listen(Name().c_str()));
     char buffer[64];
     size_t bytes = 0;
     const fs::path file = dir_ / "page";
-    std::ofstream(file) << std::string(kTraceSignalBytes, '\0');
+    std::ofstream(file) << std::string(kTracePageBytes, '\0');
     struct Case {
         const char* what;
         int descriptor;
     } const cases[] = {
         {"none", -1},
         {"a file", open(file.c_str(), O_RDWR | O_CLOEXEC)},
-        {"shared memory that may shrink", SharedMemory(kTraceSignalBytes, F_SEAL_GROW)},
-        {"shared memory of another size", SharedMemory(kTraceSignalBytes / 2, F_SEAL_SHRINK | F_SEAL_GROW)},
+        {"shared memory that may shrink", SharedMemory(kTracePageBytes, F_SEAL_GROW)},
+        {"shared memory of another size", SharedMemory(kTracePageBytes / 2, F_SEAL_SHRINK | F_SEAL_GROW)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -218,30 +219,36 @@ TEST_F(TracePipeTest, AWriterWithoutASoundSharedPageIsSentAwayUnheard) {
         if (c.descriptor >= 0) close(c.descriptor);
     }
 
-    int page = -1;
-    TraceSignal* signal = TraceSignalCreate(&page);
-    ASSERT_NE(signal, nullptr);
+    int descriptor = -1;
+    TracePage* page = TracePageCreate(&descriptor);
+    ASSERT_NE(page, nullptr);
     int spare[2];
     ASSERT_EQ(pipe(spare), 0);
     const size_t open = DescriptorsOpen();
     {
         RawWriter writer(listener.Path());
-        ASSERT_TRUE(writer.Send("heard", page));
-        ASSERT_TRUE(writer.Send("again", spare[0]));
+        ASSERT_TRUE(writer.Send("hello", descriptor));
+        std::memcpy(page->message, "heard", 5);
+        page->size.store(5);
+        page->sent.store(1);
         ASSERT_EQ(listener.Receive(buffer, sizeof buffer, &bytes, 0), TraceListener::Result::Message);
-        EXPECT_EQ(std::string(buffer, bytes), "heard");
-        EXPECT_EQ(signal->taken.load(), 1u) << "counted where the writer watches";
+        EXPECT_EQ(std::string(buffer, bytes), "heard") << "the message in the page, not the one that brought it";
+        EXPECT_EQ(page->taken.load(), 1u) << "counted where the writer watches";
+        ASSERT_TRUE(writer.Send("wake", spare[0]));
+        page->size.store(uint32_t(-1));
+        page->sent.store(2);
         ASSERT_EQ(listener.Receive(buffer, sizeof buffer, &bytes, 0), TraceListener::Result::Message);
-        EXPECT_EQ(std::string(buffer, bytes), "again");
-        EXPECT_EQ(signal->taken.load(), 2u);
+        EXPECT_EQ(bytes, kTraceMessageMaximum) << "no more than the page holds";
+        EXPECT_EQ(page->taken.load(), 2u);
+        EXPECT_EQ(listener.Receive(buffer, sizeof buffer, &bytes, 0), TraceListener::Result::Timeout);
         EXPECT_EQ(DescriptorsOpen(), open + 2) << "the two ends of the connection alone";
     }
     EXPECT_EQ(listener.Receive(buffer, sizeof buffer, &bytes, 0), TraceListener::Result::Timeout);
     EXPECT_EQ(listener.Writers(), 0u);
     close(spare[0]);
     close(spare[1]);
-    close(page);
-    TraceSignalUnmap(signal);
+    close(descriptor);
+    TracePageUnmap(page);
 }
 
 TEST_F(TracePipeTest, ListenReplacesNothingThatIsNotAPipe) {

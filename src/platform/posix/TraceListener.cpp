@@ -22,7 +22,7 @@ namespace {
 
 struct Writer {
     int descriptor = -1;
-    TraceSignal* signal = nullptr;  // passed with the writer's first message
+    TracePage* page = nullptr;  // passed with the writer's first message
     uint64_t taken = 0;
 };
 
@@ -77,79 +77,104 @@ int Remaining(Clock::time_point deadline) {
 
 void WriterRemove(TraceListener::Impl& impl, size_t index) {
     close(impl.writers[index].descriptor);
-    TraceSignalUnmap(impl.writers[index].signal);
+    TracePageUnmap(impl.writers[index].page);
     for (size_t i = index + 1; i < impl.writerCount; ++i) impl.writers[i - 1] = impl.writers[i];
     --impl.writerCount;
     if (impl.next >= impl.writerCount) impl.next = 0;
 }
 
-// Receives one message of writer into buffer, with the descriptor its first
-// message carries: its size as sent, 0 when the writer has gone, -1 with
-// errno set when none has come. A writer whose first message brings no
-// shared page, or a page that is not one, is refused as gone. Later
-// messages are read without room for descriptors, so the system closes any
-// they bring.
-ssize_t MessageReceive(Writer& writer, void* buffer, size_t capacity) {
-    if (writer.signal != nullptr) return recv(writer.descriptor, buffer, capacity, MSG_TRUNC | MSG_DONTWAIT);
-    iovec part{buffer, capacity};
+// Takes the page a new writer's first message passes. A writer that passes
+// none, or one that is not a sound page, is refused. False with errno set
+// when nothing has come yet.
+bool PageTake(Writer& writer, bool* refused) {
+    char hello[8];
+    iovec part{hello, sizeof hello};
     msghdr message{};
     message.msg_iov = &part;
     message.msg_iovlen = 1;
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * 4)];
     message.msg_control = control;
     message.msg_controllen = sizeof control;
-    const ssize_t received = recvmsg(writer.descriptor, &message, MSG_TRUNC | MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
-    if (received < 0) return received;
+    const ssize_t received = recvmsg(writer.descriptor, &message, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
+    if (received < 0) {
+        *refused = errno != EAGAIN && errno != EINTR;
+        return false;
+    }
     for (cmsghdr* header = CMSG_FIRSTHDR(&message); header != nullptr; header = CMSG_NXTHDR(&message, header)) {
         if (header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_RIGHTS) continue;
         const size_t count = (header->cmsg_len - CMSG_LEN(0)) / sizeof(int);
         for (size_t k = 0; k < count; ++k) {
             int descriptor;
             std::memcpy(&descriptor, CMSG_DATA(header) + k * sizeof(int), sizeof(int));
-            if (writer.signal == nullptr) writer.signal = TraceSignalMap(descriptor);
+            if (writer.page == nullptr) writer.page = TracePageMap(descriptor);
             close(descriptor);
         }
     }
-    return writer.signal != nullptr ? received : 0;
+    *refused = writer.page == nullptr;
+    return !*refused;
 }
 
-// Counts the message taken where the writer watches, and answers it when
-// the writer has said it sleeps.
-void MessageTaken(Writer& writer) {
-    writer.signal->taken.store(++writer.taken, std::memory_order_seq_cst);
-    if (writer.signal->asleep.exchange(0, std::memory_order_seq_cst) != 0) {
-        // Sent only to a writer that has taken the answers before, so it fits.
-        const char taken = 1;
-        (void)send(writer.descriptor, &taken, sizeof taken, MSG_DONTWAIT | MSG_NOSIGNAL);
+bool Pending(const Writer& writer, std::memory_order order) {
+    return writer.page != nullptr && writer.page->sent.load(order) != writer.taken;
+}
+
+// Copies the message a writer has put in its page into buffer, cut to
+// capacity; counts it taken before it is handed on, so the writer goes on
+// meanwhile, and wakes the writer if it sleeps. Its size as put, at most
+// what the page holds. False when no writer has one.
+bool MessageTake(TraceListener::Impl& impl, void* buffer, size_t capacity, size_t* bytes) {
+    const size_t count = impl.writerCount;
+    for (size_t k = 0; k < count; ++k) {
+        const size_t i = (impl.next + k) % count;
+        Writer& writer = impl.writers[i];
+        if (!Pending(writer, std::memory_order_acquire)) continue;
+        const size_t size = std::min<size_t>(writer.page->size.load(std::memory_order_relaxed), kTraceMessageMaximum);
+        std::memcpy(buffer, writer.page->message, std::min(size, capacity));
+        writer.page->taken.store(++writer.taken, std::memory_order_seq_cst);
+        // A writer it cannot wake sleeps to its time limit.
+        (void)TraceWake(writer.descriptor, writer.page->writerAsleep);
+        impl.next = (i + 1) % count;
+        impl.spinUntil = Clock::now() + kTraceSpin;
+        *bytes = size;
+        return true;
     }
+    return false;
 }
 
-// While records arrive, looks for the next one before sleeping: in the
+// While messages arrive, looks for the next one before sleeping: in the
 // writers' pages, and every few microseconds with a poll that also finds new
-// writers, first messages and writers gone. states are those of the poll
-// after it; ready ones are marked. The number of them, 0 when the time is up.
-int Spin(TraceListener::Impl& impl, pollfd* states, Clock::time_point deadline) {
+// writers and writers gone. True when a page holds one; else what the poll
+// answered, 0 when the time is up.
+bool Spin(TraceListener::Impl& impl, pollfd* states, Clock::time_point deadline, int* ready) {
     constexpr auto kPollEvery = kTraceSpin / 10;
     const Clock::time_point end = std::min(impl.spinUntil, deadline);
+    *ready = 0;
     Clock::time_point now = Clock::now();
     for (Clock::time_point pollNext = now + kPollEvery; now < end; now = Clock::now()) {
         if (now >= pollNext) {
-            const int ready = poll(states, impl.writerCount + 1, 0);
-            if (ready != 0) return ready;
+            *ready = poll(states, impl.writerCount + 1, 0);
+            if (*ready != 0) return false;
             pollNext = now + kPollEvery;
         }
-        int ready = 0;
         for (size_t i = 0; i < impl.writerCount; ++i) {
-            const Writer& writer = impl.writers[i];
-            if (writer.signal != nullptr && writer.signal->sent.load(std::memory_order_acquire) != writer.taken) {
-                states[i].revents = POLLIN;
-                ++ready;
-            }
+            if (Pending(impl.writers[i], std::memory_order_acquire)) return true;
         }
-        if (ready != 0) return ready;
         TraceSpinPause();
     }
-    return 0;
+    return false;
+}
+
+// Says in every page that the listener sleeps, or no longer does. Before it
+// sleeps: true when a page holds a message after all.
+bool AsleepSay(TraceListener::Impl& impl, uint32_t asleep) {
+    bool pending = false;
+    for (size_t i = 0; i < impl.writerCount; ++i) {
+        Writer& writer = impl.writers[i];
+        if (writer.page == nullptr) continue;
+        writer.page->listenerAsleep.store(asleep, std::memory_order_seq_cst);
+        pending |= Pending(writer, std::memory_order_seq_cst);
+    }
+    return asleep != 0 && pending;
 }
 
 }  // namespace
@@ -203,12 +228,24 @@ TraceListener::Result TraceListener::Receive(void* buffer, size_t capacity, size
     }
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
+        if (MessageTake(*impl_, buffer, capacity, bytes)) return Result::Message;
         pollfd states[1 + kWritersMaximum];
         const size_t count = impl_->writerCount;
         for (size_t i = 0; i < count; ++i) states[i] = {impl_->writers[i].descriptor, POLLIN, 0};
         states[count] = {impl_->listening, POLLIN, 0};
-        int ready = Spin(*impl_, states, deadline);
-        if (ready == 0) ready = poll(states, count + 1, Remaining(deadline));
+        int ready = 0;
+        if (Spin(*impl_, states, deadline, &ready)) continue;
+        const int left = Remaining(deadline);
+        if (ready == 0 && left == 0) {
+            ready = poll(states, count + 1, 0);
+        } else if (ready == 0) {
+            if (AsleepSay(*impl_, 1)) {
+                AsleepSay(*impl_, 0);
+                continue;
+            }
+            ready = poll(states, count + 1, left);
+            AsleepSay(*impl_, 0);
+        }
         if (ready < 0) {
             if (errno == EINTR) continue;
             LastErrorSet(static_cast<uint32_t>(errno));
@@ -216,20 +253,20 @@ TraceListener::Result TraceListener::Receive(void* buffer, size_t capacity, size
         }
         if (ready == 0) return Result::Timeout;
 
+        // A writer's socket brings its page, wake-ups, and its end, which
+        // waits until its last message has been taken.
         bool removed = false;
         for (size_t k = 0; k < count && !removed; ++k) {
             const size_t i = (impl_->next + k) % count;
+            Writer& writer = impl_->writers[i];
             if (states[i].revents == 0) continue;
-            const ssize_t received = MessageReceive(impl_->writers[i], buffer, capacity);
-            if (received > 0) {
-                // Counted before the message is handed on: the writer goes on meanwhile.
-                MessageTaken(impl_->writers[i]);
-                impl_->next = (i + 1) % count;
-                impl_->spinUntil = Clock::now() + kTraceSpin;
-                *bytes = static_cast<size_t>(received);
-                return Result::Message;
+            bool gone = false;
+            if (writer.page == nullptr) {
+                PageTake(writer, &gone);
+            } else if (!TraceWakesDrain(writer.descriptor)) {
+                gone = !Pending(writer, std::memory_order_acquire);
             }
-            if (received == 0 || (errno != EAGAIN && errno != EINTR)) {
+            if (gone) {
                 WriterRemove(*impl_, i);
                 removed = true;
             }

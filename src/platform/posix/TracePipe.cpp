@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <mutex>
 #include <new>
 
@@ -22,9 +23,8 @@ struct TracePipe::Impl {
     std::mutex mutex;
     int descriptor = -1;  // -1 once dropped
     uint32_t waitLimit = TracePipe::kWaitDefault;
-    TraceSignal* signal = nullptr;
-    int signalDescriptor = -1;  // until it has gone with the first message
-    uint64_t written = 0;       // messages sent
+    TracePage* page = nullptr;
+    uint64_t written = 0;  // messages put in the page
 };
 
 namespace {
@@ -53,28 +53,14 @@ bool SendTimeoutSet(int descriptor, uint32_t milliseconds) {
 
 // A listener that cannot count higher than what was written has taken it all.
 bool AllTaken(const TracePipe::Impl& impl, std::memory_order order) {
-    return impl.signal->taken.load(order) >= impl.written;
-}
-
-// Takes the answers that have come; each only woke the writer. False with
-// errno set when the listener has gone.
-bool AnswersDrain(int descriptor) {
-    for (;;) {
-        char answers[64];
-        const ssize_t got = recv(descriptor, answers, sizeof answers, MSG_DONTWAIT);
-        if (got > 0) continue;
-        if (got < 0 && errno == EAGAIN) return true;
-        if (got < 0 && errno == EINTR) continue;
-        if (got == 0) errno = EPIPE;
-        return false;
-    }
+    return impl.page->taken.load(order) >= impl.written;
 }
 
 // Waits until the listener has taken every message written. A listener that
-// keeps up counts the last one within a few microseconds, so the writer
-// first watches the shared count; then it says it sleeps and blocks in poll
-// until an answer comes, the listener goes away or the deadline passes.
-// Sleeping at once cost two wake-ups a call (bench/trace).
+// keeps up takes the last one within a microsecond or two, so the writer
+// first watches its count; then it says it sleeps and blocks in poll until
+// woken, the listener goes away or the deadline passes. Sleeping at once
+// cost two wake-ups a call (bench/trace).
 bool Taken(TracePipe::Impl& impl, Clock::time_point deadline) {
     if (AllTaken(impl, std::memory_order_acquire)) return true;
     const Clock::time_point spinEnd = Clock::now() + kTraceSpin;
@@ -83,11 +69,11 @@ bool Taken(TracePipe::Impl& impl, Clock::time_point deadline) {
         if (AllTaken(impl, std::memory_order_acquire)) return true;
     } while (Clock::now() < spinEnd);
     for (;;) {
-        // Answers left from earlier waits would end this one at once.
-        if (!AnswersDrain(impl.descriptor)) return false;
-        impl.signal->asleep.store(1, std::memory_order_seq_cst);
+        // Wake-ups left from earlier waits would end this one at once.
+        if (!TraceWakesDrain(impl.descriptor)) return false;
+        impl.page->writerAsleep.store(1, std::memory_order_seq_cst);
         if (AllTaken(impl, std::memory_order_seq_cst)) {
-            impl.signal->asleep.store(0, std::memory_order_relaxed);
+            impl.page->writerAsleep.store(0, std::memory_order_relaxed);
             return true;
         }
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -101,24 +87,19 @@ bool Taken(TracePipe::Impl& impl, Clock::time_point deadline) {
     }
 }
 
-// Sends one message; the first carries the shared page.
-ssize_t Send(TracePipe::Impl& impl, const void* data, size_t bytes) {
-    const ssize_t sent = TraceMessageSend(impl.descriptor, data, bytes, impl.signalDescriptor);
-    if (sent >= 0 && impl.signalDescriptor >= 0) {
-        close(impl.signalDescriptor);
-        impl.signalDescriptor = -1;
-    }
-    return sent;
-}
-
 void Drop(TracePipe::Impl& impl) {
     if (impl.descriptor >= 0) close(impl.descriptor);
-    if (impl.signalDescriptor >= 0) close(impl.signalDescriptor);
-    TraceSignalUnmap(impl.signal);
+    TracePageUnmap(impl.page);
     impl.descriptor = -1;
-    impl.signalDescriptor = -1;
-    impl.signal = nullptr;
+    impl.page = nullptr;
     impl.written = 0;
+}
+
+bool Dropped(TracePipe::Impl& impl) {
+    const int error = errno != 0 ? errno : EPIPE;
+    Drop(impl);
+    LastErrorSet(static_cast<uint32_t>(error));
+    return false;
 }
 
 }  // namespace
@@ -147,24 +128,27 @@ bool TracePipe::Open(const char* name) {
         LastErrorSet(static_cast<uint32_t>(error));
         return false;
     }
-    int signalDescriptor = -1;
-    TraceSignal* signal = TraceSignalCreate(&signalDescriptor);
-    if (signal == nullptr) {
+    // The page goes first, alone: the listener knows the writer by it.
+    int pageDescriptor = -1;
+    TracePage* page = TracePageCreate(&pageDescriptor);
+    if (page == nullptr) {
         close(descriptor);
         return false;
     }
-    impl_ = new (std::nothrow) Impl;
+    const char hello = 1;
+    const bool passed = TraceMessageSend(descriptor, &hello, sizeof hello, pageDescriptor) == 1;
+    const int error = errno;
+    close(pageDescriptor);
+    if (passed) impl_ = new (std::nothrow) Impl;
     if (impl_ == nullptr) {
-        close(signalDescriptor);
-        TraceSignalUnmap(signal);
+        TracePageUnmap(page);
         close(descriptor);
-        LastErrorSet(ENOMEM);
+        LastErrorSet(passed ? ENOMEM : static_cast<uint32_t>(error));
         return false;
     }
     impl_->descriptor = descriptor;
     impl_->waitLimit = waitLimit;
-    impl_->signal = signal;
-    impl_->signalDescriptor = signalDescriptor;
+    impl_->page = page;
     return true;
 }
 
@@ -178,24 +162,20 @@ bool TracePipe::Write(const void* data, size_t bytes) {
         LastErrorSet(EPIPE);
         return false;
     }
-    if (!Taken(*impl_, Clock::now() + std::chrono::milliseconds(impl_->waitLimit))) {
-        int error = errno != 0 ? errno : EPIPE;
-        Drop(*impl_);
-        LastErrorSet(static_cast<uint32_t>(error));
-        return false;
-    }
-    const ssize_t sent = Send(*impl_, data, bytes);
-    if (sent < 0 && errno == EMSGSIZE) {
+    if (!Taken(*impl_, Clock::now() + std::chrono::milliseconds(impl_->waitLimit))) return Dropped(*impl_);
+    if (bytes > kTraceMessageMaximum) {
         LastErrorSet(EMSGSIZE);
         return false;
     }
-    if (sent != static_cast<ssize_t>(bytes)) {
-        int error = errno != 0 ? errno : EPIPE;
-        Drop(*impl_);
-        LastErrorSet(static_cast<uint32_t>(error));
-        return false;
+    // The page is the writer's until the listener counts this message taken.
+    TracePage& page = *impl_->page;
+    if (bytes > 0) std::memcpy(page.message, data, bytes);
+    page.size.store(static_cast<uint32_t>(bytes), std::memory_order_relaxed);
+    page.sent.store(++impl_->written, std::memory_order_seq_cst);
+    // The drain finds a listener gone, and runs while the listener copies.
+    if (!TraceWake(impl_->descriptor, page.listenerAsleep) || !TraceWakesDrain(impl_->descriptor)) {
+        return Dropped(*impl_);
     }
-    impl_->signal->sent.store(++impl_->written, std::memory_order_release);
     return true;
 }
 
@@ -203,12 +183,7 @@ bool TracePipe::WaitTaken() {
     if (impl_ == nullptr) return true;
     std::lock_guard<std::mutex> lock(impl_->mutex);
     if (impl_->descriptor < 0) return true;
-    if (!Taken(*impl_, Clock::now() + std::chrono::milliseconds(impl_->waitLimit))) {
-        int error = errno != 0 ? errno : EPIPE;
-        Drop(*impl_);
-        LastErrorSet(static_cast<uint32_t>(error));
-        return false;
-    }
+    if (!Taken(*impl_, Clock::now() + std::chrono::milliseconds(impl_->waitLimit))) return Dropped(*impl_);
     return true;
 }
 

@@ -87,16 +87,16 @@ bool TraceSocketAddress(const char* pipeName, bool create, sockaddr_un* address)
     return true;
 }
 
-TraceSignal* TraceSignalCreate(int* descriptor) {
+TracePage* TracePageCreate(int* descriptor) {
     const int made = memfd_create("zyra-trace", MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (made < 0) {
         Fail(errno);
         return nullptr;
     }
     void* page = MAP_FAILED;
-    if (ftruncate(made, kTraceSignalBytes) == 0 &&
+    if (ftruncate(made, kTracePageBytes) == 0 &&
         fcntl(made, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) == 0) {
-        page = mmap(nullptr, kTraceSignalBytes, PROT_READ | PROT_WRITE, MAP_SHARED, made, 0);
+        page = mmap(nullptr, kTracePageBytes, PROT_READ | PROT_WRITE, MAP_SHARED, made, 0);
     }
     if (page == MAP_FAILED) {
         const int error = errno;
@@ -105,19 +105,44 @@ TraceSignal* TraceSignalCreate(int* descriptor) {
         return nullptr;
     }
     *descriptor = made;
-    return new (page) TraceSignal{};
+    return new (page) TracePage{};
 }
 
-TraceSignal* TraceSignalMap(int descriptor) {
+TracePage* TracePageMap(int descriptor) {
     struct stat status;
     const int seals = fcntl(descriptor, F_GET_SEALS);
     if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
-        status.st_size != static_cast<off_t>(kTraceSignalBytes) || seals < 0 || (seals & F_SEAL_SHRINK) == 0) {
+        status.st_size != static_cast<off_t>(kTracePageBytes) || seals < 0 || (seals & F_SEAL_SHRINK) == 0) {
         return nullptr;
     }
-    void* page = mmap(nullptr, kTraceSignalBytes, PROT_READ | PROT_WRITE, MAP_SHARED, descriptor, 0);
-    // The writer made the words; they are only used here through atomics.
-    return page != MAP_FAILED ? static_cast<TraceSignal*>(page) : nullptr;
+    void* page = mmap(nullptr, kTracePageBytes, PROT_READ | PROT_WRITE, MAP_SHARED, descriptor, 0);
+    // The writer made the page; its words are only used here through atomics.
+    return page != MAP_FAILED ? static_cast<TracePage*>(page) : nullptr;
+}
+
+void TracePageUnmap(TracePage* page) {
+    if (page != nullptr) munmap(page, kTracePageBytes);
+}
+
+bool TraceWake(int socket, std::atomic<uint32_t>& asleep) {
+    // Read first: the word stays in both ends' caches while nobody sleeps.
+    if (asleep.load(std::memory_order_seq_cst) == 0 || asleep.exchange(0, std::memory_order_seq_cst) == 0) {
+        return true;
+    }
+    const char wake = 1;
+    // Sent only to an end that took the wake-ups before it slept: it fits.
+    return send(socket, &wake, sizeof wake, MSG_DONTWAIT | MSG_NOSIGNAL) == 1 || errno == EAGAIN;
+}
+
+bool TraceWakesDrain(int socket) {
+    for (;;) {
+        char wakes[64];
+        const ssize_t got = recv(socket, wakes, sizeof wakes, MSG_DONTWAIT);
+        if (got > 0 || (got < 0 && errno == EINTR)) continue;
+        if (got < 0 && errno == EAGAIN) return true;
+        if (got == 0) errno = EPIPE;
+        return false;
+    }
 }
 
 ssize_t TraceMessageSend(int socket, const void* data, size_t bytes, int descriptor) {
@@ -140,10 +165,6 @@ ssize_t TraceMessageSend(int socket, const void* data, size_t bytes, int descrip
         sent = sendmsg(socket, &message, MSG_NOSIGNAL);
     } while (sent < 0 && errno == EINTR);
     return sent;
-}
-
-void TraceSignalUnmap(TraceSignal* signal) {
-    if (signal != nullptr) munmap(signal, kTraceSignalBytes);
 }
 
 }  // namespace zyra::platform
