@@ -84,9 +84,9 @@ void WriterRemove(TraceListener::Impl& impl, size_t index) {
 }
 
 // Takes the page a new writer's first message passes. A writer that passes
-// none, or one that is not a sound page, is refused. False with errno set
-// when nothing has come yet.
-bool PageTake(Writer& writer, bool* refused) {
+// none, or one that is not a sound page, is refused: false, as for a writer
+// gone. True too while nothing has come.
+bool PageTake(Writer& writer) {
     char hello[8];
     iovec part{hello, sizeof hello};
     msghdr message{};
@@ -96,10 +96,7 @@ bool PageTake(Writer& writer, bool* refused) {
     message.msg_control = control;
     message.msg_controllen = sizeof control;
     const ssize_t received = recvmsg(writer.descriptor, &message, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
-    if (received < 0) {
-        *refused = errno != EAGAIN && errno != EINTR;
-        return false;
-    }
+    if (received < 0) return errno == EAGAIN || errno == EINTR;
     for (cmsghdr* header = CMSG_FIRSTHDR(&message); header != nullptr; header = CMSG_NXTHDR(&message, header)) {
         if (header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_RIGHTS) continue;
         const size_t count = (header->cmsg_len - CMSG_LEN(0)) / sizeof(int);
@@ -110,8 +107,7 @@ bool PageTake(Writer& writer, bool* refused) {
             close(descriptor);
         }
     }
-    *refused = writer.page == nullptr;
-    return !*refused;
+    return writer.page != nullptr;
 }
 
 bool Pending(const Writer& writer, std::memory_order order) {
@@ -260,11 +256,11 @@ TraceListener::Result TraceListener::Receive(void* buffer, size_t capacity, size
             const size_t i = (impl_->next + k) % count;
             Writer& writer = impl_->writers[i];
             if (states[i].revents == 0) continue;
-            bool gone = false;
+            bool gone;
             if (writer.page == nullptr) {
-                PageTake(writer, &gone);
-            } else if (!TraceWakesDrain(writer.descriptor)) {
-                gone = !Pending(writer, std::memory_order_acquire);
+                gone = !PageTake(writer);
+            } else {
+                gone = !TraceWakesDrain(writer.descriptor) && !Pending(writer, std::memory_order_acquire);
             }
             if (gone) {
                 WriterRemove(*impl_, i);
