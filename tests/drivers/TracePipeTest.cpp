@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -315,6 +316,37 @@ TEST_F(TracePipeTest, AWriterGoesOnOnlyOnceTheListenerHasTakenItsMessages) {
     EXPECT_FALSE(untaken.Connected());
     EXPECT_FALSE(untaken.Write("dropped", 7));
 #endif
+}
+
+// A writer that never pauses keeps the listener looking for its next
+// message; writers that come meanwhile are still let in and heard.
+TEST_F(TracePipeTest, AWriterThatNeverPausesLeavesRoomForAnother) {
+    TraceListener listener;
+    ASSERT_TRUE(listener.Listen(Name().c_str()));
+    TracePipe busy;
+    ASSERT_TRUE(busy.Open(Name().c_str()));
+    std::atomic<bool> stop{false};
+    std::thread writing([&] {
+        while (!stop.load() && busy.Write("busy", 4)) {
+        }
+    });
+    char buffer[8];
+    size_t bytes = 0;
+    for (int i = 0; i < 100 && listener.Receive(buffer, sizeof buffer, &bytes, 5000) == TraceListener::Result::Message;
+         ++i) {
+    }
+    TracePipe other;
+    ASSERT_TRUE(other.Open(Name().c_str()));
+    ASSERT_TRUE(other.Write("other", 5));
+    std::string received;
+    for (int i = 0; i < 1000000 && received != "other"; ++i) {
+        if (listener.Receive(buffer, sizeof buffer, &bytes, 5000) != TraceListener::Result::Message) break;
+        received.assign(buffer, bytes);
+    }
+    stop.store(true);
+    listener.Close();  // ends a write that waits
+    writing.join();
+    EXPECT_EQ(received, "other");
 }
 
 #if defined(_WIN32)

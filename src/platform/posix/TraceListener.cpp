@@ -34,8 +34,9 @@ struct TraceListener::Impl {
     size_t writerCount = 0;
     size_t next = 0;  // the writer served first next time, so none is starved
     // While records arrive the listener looks for the next one until then
-    // before it sleeps.
+    // before it sleeps, polling the sockets now and then.
     std::chrono::steady_clock::time_point spinUntil{};
+    std::chrono::steady_clock::time_point pollNext{};
     sockaddr_un address{};
     // The socket file made by Listen: Close removes only that one.
     dev_t device = 0;
@@ -138,19 +139,18 @@ bool MessageTake(TraceListener::Impl& impl, void* buffer, size_t capacity, size_
 }
 
 // While messages arrive, looks for the next one before sleeping: in the
-// writers' pages, and every few microseconds with a poll that also finds new
-// writers and writers gone. True when a page holds one; else what the poll
-// answered, 0 when the time is up.
+// writers' pages, and every few microseconds, however fast they come, with a
+// poll that also finds new writers and writers gone. True when a page holds
+// one; else what the poll answered, 0 when the time is up.
 bool Spin(TraceListener::Impl& impl, pollfd* states, Clock::time_point deadline, int* ready) {
     constexpr auto kPollEvery = kTraceSpin / 10;
     const Clock::time_point end = std::min(impl.spinUntil, deadline);
     *ready = 0;
-    Clock::time_point now = Clock::now();
-    for (Clock::time_point pollNext = now + kPollEvery; now < end; now = Clock::now()) {
-        if (now >= pollNext) {
+    for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
+        if (now >= impl.pollNext) {
+            impl.pollNext = now + kPollEvery;
             *ready = poll(states, impl.writerCount + 1, 0);
             if (*ready != 0) return false;
-            pollNext = now + kPollEvery;
         }
         for (size_t i = 0; i < impl.writerCount; ++i) {
             if (Pending(impl.writers[i], std::memory_order_acquire)) return true;
