@@ -335,9 +335,11 @@ TEST_F(TracePipeTest, AWriterThatNeverPausesLeavesRoomForAnother) {
     for (int i = 0; i < 100 && listener.Receive(buffer, sizeof buffer, &bytes, 5000) == TraceListener::Result::Message;
          ++i) {
     }
+    // On Windows the write waits until it is taken.
     TracePipe other;
     ASSERT_TRUE(other.Open(Name().c_str()));
-    ASSERT_TRUE(other.Write("other", 5));
+    bool written = false;
+    std::thread second([&] { written = other.Write("other", 5); });
     std::string received;
     for (int i = 0; i < 1000000 && received != "other"; ++i) {
         if (listener.Receive(buffer, sizeof buffer, &bytes, 5000) != TraceListener::Result::Message) break;
@@ -346,6 +348,8 @@ TEST_F(TracePipeTest, AWriterThatNeverPausesLeavesRoomForAnother) {
     stop.store(true);
     listener.Close();  // ends a write that waits
     writing.join();
+    second.join();
+    EXPECT_TRUE(written);
     EXPECT_EQ(received, "other");
 }
 
