@@ -27,7 +27,8 @@
 //   counts: below a microsecond, with the socket left for the page itself,
 //   wake-ups and the end of a connection.
 // - Per call the writer makes one system call, a non-blocking read that
-//   finds a listener gone; the listener none while it keeps up.
+//   finds a listener gone; the listener, while it keeps up, one poll every
+//   5 us for new writers (about 1.2 a call in all, against 34 before).
 #include <atomic>
 #include <algorithm>
 #include <chrono>
