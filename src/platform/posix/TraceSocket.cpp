@@ -116,7 +116,8 @@ TracePage* TracePageMap(int descriptor) {
         return nullptr;
     }
     void* page = mmap(nullptr, kTracePageBytes, PROT_READ | PROT_WRITE, MAP_SHARED, descriptor, 0);
-    // The writer made the page; its words are only used here through atomics.
+    // The writer made the page's words: they are only used through atomics
+    // here, and the message only copied out, its size bounded.
     return page != MAP_FAILED ? static_cast<TracePage*>(page) : nullptr;
 }
 

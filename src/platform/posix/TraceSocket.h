@@ -1,6 +1,6 @@
 #pragma once
 // What the two ends of a trace pipe share: where its socket lives, whose it
-// may be, and the page through which the listener says what it has taken.
+// may be, and the page through which its messages pass.
 #include <sys/socket.h>
 #include <sys/types.h>
 #include <sys/un.h>
