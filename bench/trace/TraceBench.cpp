@@ -2,14 +2,33 @@
 // as the capture tool takes them: the wait until the earlier record is taken,
 // a stand-in for the vendor call (a few hundred nanoseconds of work) and the
 // send of the call's record, then the module's own work until its next call
-// (none, or some microseconds, which the listener's taking may overlap).
-// The records are the wrapper's size.
+// (none; about 4 us, which the listener's taking may overlap; about 80 us,
+// longer than the listener looks for the next record, so it sleeps between
+// records and is woken by each). The records are the wrapper's size.
 //
 //   trace [benchmark flags]   the usual benchmark table (time per call)
 //   trace --summary           trace listener=on work=N us=X.XX ratio=X.XX
 //
 // us: the traced call's median time, its share of the work included;
 // ratio: the untraced call's time over the traced one's, interleaved.
+//
+// What profiles of it taught (perf record -e cpu-clock, 15 virtual cores):
+// - A thread's wake-up costs 10-50 us here, more under load. With the writer
+//   waiting for a one-byte answer in poll and the listener blocked in its
+//   receive, a call cost two wake-ups: 17-21 us with nothing between calls.
+//   Each end now looks for the other's next step for up to 50 us (the
+//   listener only after a record, so an idle tool burns nothing) and
+//   sleeps only after that, saying so, so that the other end wakes it.
+// - With both ends spinning on the socket, the send and the receive of the
+//   record (an skb allocated, charged and freed: about a microsecond each)
+//   were the round trip, 2-5 us depending on the machine's load; a socket
+//   receive spun on also contends with the send for the queue's lock.
+//   Through a page of shared memory the record is two copies and two
+//   counts: below a microsecond, with the socket left for the page itself,
+//   wake-ups and the end of a connection.
+// - Per call the writer makes one system call, a non-blocking read that
+//   finds a listener gone; the listener, while it keeps up, one poll every
+//   5 us for new writers (about 1.2 a call in all, against 34 before).
 #include <atomic>
 #include <algorithm>
 #include <chrono>
@@ -100,8 +119,8 @@ void Run(benchmark::State& state, int work) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // work 20: about as long as the listener takes to answer here.
-    for (int work : {0, 20})
+    // work 20: about 4 us; 400: about 80 us, beyond the listener's spin.
+    for (int work : {0, 20, 400})
         benchmark::RegisterBenchmark(("trace listener=on work=" + std::to_string(work)).c_str(), Run, work)
             ->UseManualTime()
             ->Iterations(15)

@@ -5,11 +5,14 @@
 // On POSIX the pipe is a Unix-domain socket of type SOCK_SEQPACKET called
 // <name>, in $XDG_RUNTIME_DIR or else in /tmp/zyra-<uid>, a folder used only
 // while it is the user's own with mode 0700. A listener is used only when it
-// runs as the same user. The listener answers each message it takes with a
-// one-byte message of its own; a writer waits, in a blocking read, for the
-// answers to what it wrote before it writes again or runs what must follow
-// them (WaitTaken). The wait has a time limit, so a listener that stops
-// reading delays the writer once and is then dropped.
+// runs as the same user. A writer passes a page of shared memory with its
+// first message; each message then goes through that page, one at a time,
+// and the socket only wakes an end that sleeps. A writer waits until the
+// listener has taken what it wrote before it writes again or runs what must
+// follow (WaitTaken): it watches the listener's count for some microseconds,
+// then sleeps in a blocking read until the listener wakes it. The wait has a
+// time limit, so a listener that stops reading delays the writer once and
+// is then dropped. Messages are up to 64 KiB.
 //
 // On Windows it is the system's named pipe, opened for identification only
 // (the listener cannot act as the writer) and used only when the listener's

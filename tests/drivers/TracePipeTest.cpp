@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,16 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "platform/posix/TraceSocket.h"
 #endif
 
 using namespace zyra::platform;
@@ -138,6 +149,109 @@ TEST_F(TracePipeTest, NamesThatAreNotAPipeOfTheirOwnAreRefused) {
     }
 }
 
+// A raw writer of the listener's socket that sends message with descriptor
+// (none: -1) and, sent away, finds the connection ended.
+class RawWriter {
+public:
+    explicit RawWriter(const char* path) : socket_(socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path, sizeof address.sun_path - 1);
+        connected_ = connect(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawWriter() { close(socket_); }
+    bool Send(const std::string& text, int descriptor) {
+        return connected_ && TraceMessageSend(socket_, text.data(), text.size(), descriptor) ==
+                                 static_cast<ssize_t>(text.size());
+    }
+    bool Ended() {
+        char answer[8];
+        return recv(socket_, answer, sizeof answer, MSG_DONTWAIT) == 0;
+    }
+
+private:
+    int socket_;
+    bool connected_ = false;
+};
+
+size_t DescriptorsOpen() {
+    return static_cast<size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+int SharedMemory(off_t size, int seals) {
+    const int memory = memfd_create("test", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    EXPECT_EQ(ftruncate(memory, size), 0);
+    if (seals != 0) {
+        EXPECT_EQ(fcntl(memory, F_ADD_SEALS, seals), 0);
+    }
+    return memory;
+}
+
+// The listener shares memory only with a writer whose first message passes a
+// page that cannot fail it: shared memory of the page's size, sealed against
+// shrinking. Any other writer is sent away unheard. Messages come through
+// the page, sizes bounded by it; descriptors that later messages bring are
+// closed; none stays open in the listener.
+TEST_F(TracePipeTest, AWriterWithoutASoundSharedPageIsSentAwayUnheard) {
+    TraceListener listener;
+    ASSERT_TRUE(listener.Listen(Name().c_str()));
+    char buffer[64];
+    size_t bytes = 0;
+    const fs::path file = dir_ / "page";
+    std::ofstream(file) << std::string(kTracePageBytes, '\0');
+    struct Case {
+        const char* what;
+        int descriptor;
+    } const cases[] = {
+        {"none", -1},
+        {"a file", open(file.c_str(), O_RDWR | O_CLOEXEC)},
+        {"shared memory that may shrink", SharedMemory(kTracePageBytes, F_SEAL_GROW)},
+        {"shared memory of another size", SharedMemory(kTracePageBytes / 2, F_SEAL_SHRINK | F_SEAL_GROW)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t open = DescriptorsOpen();
+        RawWriter writer(listener.Path());
+        ASSERT_TRUE(writer.Send("unheard", c.descriptor));
+        EXPECT_EQ(listener.Receive(buffer, sizeof buffer, &bytes, 0), TraceListener::Result::Timeout);
+        EXPECT_EQ(listener.Writers(), 0u);
+        EXPECT_TRUE(writer.Ended());
+        EXPECT_EQ(DescriptorsOpen(), open + 1) << "only the writer's own socket";
+        if (c.descriptor >= 0) close(c.descriptor);
+    }
+
+    int descriptor = -1;
+    TracePage* page = TracePageCreate(&descriptor);
+    ASSERT_NE(page, nullptr);
+    int spare[2];
+    ASSERT_EQ(pipe(spare), 0);
+    const size_t open = DescriptorsOpen();
+    {
+        RawWriter writer(listener.Path());
+        ASSERT_TRUE(writer.Send("hello", descriptor));
+        std::memcpy(page->message, "heard", 5);
+        page->size.store(5);
+        page->sent.store(1);
+        ASSERT_EQ(listener.Receive(buffer, sizeof buffer, &bytes, 0), TraceListener::Result::Message);
+        EXPECT_EQ(std::string(buffer, bytes), "heard") << "the message in the page, not the one that brought it";
+        EXPECT_EQ(page->taken.load(), 1u) << "counted where the writer watches";
+        ASSERT_TRUE(writer.Send("wake", spare[0]));
+        page->size.store(uint32_t(-1));
+        page->sent.store(2);
+        ASSERT_EQ(listener.Receive(buffer, sizeof buffer, &bytes, 0), TraceListener::Result::Message);
+        EXPECT_EQ(bytes, kTraceMessageMaximum) << "no more than the page holds";
+        EXPECT_EQ(page->taken.load(), 2u);
+        EXPECT_EQ(listener.Receive(buffer, sizeof buffer, &bytes, 0), TraceListener::Result::Timeout);
+        EXPECT_EQ(DescriptorsOpen(), open + 2) << "the two ends of the connection alone";
+    }
+    EXPECT_EQ(listener.Receive(buffer, sizeof buffer, &bytes, 0), TraceListener::Result::Timeout);
+    EXPECT_EQ(listener.Writers(), 0u);
+    close(spare[0]);
+    close(spare[1]);
+    close(descriptor);
+    TracePageUnmap(page);
+}
+
 TEST_F(TracePipeTest, ListenReplacesNothingThatIsNotAPipe) {
     const fs::path path = dir_ / ("ZyraTest-" + dir_.filename().string());
     std::ofstream(path) << "keep";
@@ -180,7 +294,7 @@ TEST_F(TracePipeTest, WritesAfterTheReaderHasGoneFailWithoutASignal) {
 
 // A writer goes on only once the listener has taken what it wrote: before
 // its next write, and when it asks. On POSIX the write itself returns at
-// once and the wait is for the listener's answer.
+// once and the wait is for the listener's count of what it took.
 TEST_F(TracePipeTest, AWriterGoesOnOnlyOnceTheListenerHasTakenItsMessages) {
     TraceListener listener;
     ASSERT_TRUE(listener.Listen(Name().c_str()));
@@ -202,6 +316,41 @@ TEST_F(TracePipeTest, AWriterGoesOnOnlyOnceTheListenerHasTakenItsMessages) {
     EXPECT_FALSE(untaken.Connected());
     EXPECT_FALSE(untaken.Write("dropped", 7));
 #endif
+}
+
+// A writer that never pauses keeps the listener looking for its next
+// message; writers that come meanwhile are still let in and heard.
+TEST_F(TracePipeTest, AWriterThatNeverPausesLeavesRoomForAnother) {
+    TraceListener listener;
+    ASSERT_TRUE(listener.Listen(Name().c_str()));
+    TracePipe busy;
+    ASSERT_TRUE(busy.Open(Name().c_str()));
+    std::atomic<bool> stop{false};
+    std::thread writing([&] {
+        while (!stop.load() && busy.Write("busy", 4)) {
+        }
+    });
+    char buffer[8];
+    size_t bytes = 0;
+    for (int i = 0; i < 100 && listener.Receive(buffer, sizeof buffer, &bytes, 5000) == TraceListener::Result::Message;
+         ++i) {
+    }
+    // On Windows the write waits until it is taken.
+    TracePipe other;
+    ASSERT_TRUE(other.Open(Name().c_str()));
+    bool written = false;
+    std::thread second([&] { written = other.Write("other", 5); });
+    std::string received;
+    for (int i = 0; i < 1000000 && received != "other"; ++i) {
+        if (listener.Receive(buffer, sizeof buffer, &bytes, 5000) != TraceListener::Result::Message) break;
+        received.assign(buffer, bytes);
+    }
+    stop.store(true);
+    listener.Close();  // ends a write that waits
+    writing.join();
+    second.join();
+    EXPECT_TRUE(written);
+    EXPECT_EQ(received, "other");
 }
 
 #if defined(_WIN32)

@@ -6,9 +6,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "platform/SystemError.h"
@@ -16,11 +18,25 @@
 
 namespace zyra::platform {
 
+namespace {
+
+struct Writer {
+    int descriptor = -1;
+    TracePage* page = nullptr;  // passed with the writer's first message
+    uint64_t taken = 0;
+};
+
+}  // namespace
+
 struct TraceListener::Impl {
     int listening = -1;
-    int writers[kWritersMaximum];
+    Writer writers[kWritersMaximum];
     size_t writerCount = 0;
     size_t next = 0;  // the writer served first next time, so none is starved
+    // While records arrive the listener looks for the next one until then
+    // before it sleeps, polling the sockets now and then.
+    std::chrono::steady_clock::time_point spinUntil{};
+    std::chrono::steady_clock::time_point pollNext{};
     sockaddr_un address{};
     // The socket file made by Listen: Close removes only that one.
     dev_t device = 0;
@@ -61,10 +77,100 @@ int Remaining(Clock::time_point deadline) {
 }
 
 void WriterRemove(TraceListener::Impl& impl, size_t index) {
-    close(impl.writers[index]);
+    close(impl.writers[index].descriptor);
+    TracePageUnmap(impl.writers[index].page);
     for (size_t i = index + 1; i < impl.writerCount; ++i) impl.writers[i - 1] = impl.writers[i];
     --impl.writerCount;
     if (impl.next >= impl.writerCount) impl.next = 0;
+}
+
+// Takes the page a new writer's first message passes. A writer that passes
+// none, or one that is not a sound page, is refused: false, as for a writer
+// gone. True too while nothing has come.
+bool PageTake(Writer& writer) {
+    char hello[8];
+    iovec part{hello, sizeof hello};
+    msghdr message{};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * 4)];
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    const ssize_t received = recvmsg(writer.descriptor, &message, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
+    if (received < 0) return errno == EAGAIN || errno == EINTR;
+    for (cmsghdr* header = CMSG_FIRSTHDR(&message); header != nullptr; header = CMSG_NXTHDR(&message, header)) {
+        if (header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_RIGHTS) continue;
+        const size_t count = (header->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+        for (size_t k = 0; k < count; ++k) {
+            int descriptor;
+            std::memcpy(&descriptor, CMSG_DATA(header) + k * sizeof(int), sizeof(int));
+            if (writer.page == nullptr) writer.page = TracePageMap(descriptor);
+            close(descriptor);
+        }
+    }
+    return writer.page != nullptr;
+}
+
+bool Pending(const Writer& writer, std::memory_order order) {
+    return writer.page != nullptr && writer.page->sent.load(order) != writer.taken;
+}
+
+// Copies the message a writer has put in its page into buffer, cut to
+// capacity; counts it taken before it is handed on, so the writer goes on
+// meanwhile, and wakes the writer if it sleeps. Its size as put, at most
+// what the page holds. False when no writer has one.
+bool MessageTake(TraceListener::Impl& impl, void* buffer, size_t capacity, size_t* bytes) {
+    const size_t count = impl.writerCount;
+    for (size_t k = 0; k < count; ++k) {
+        const size_t i = (impl.next + k) % count;
+        Writer& writer = impl.writers[i];
+        if (!Pending(writer, std::memory_order_acquire)) continue;
+        const size_t size = std::min<size_t>(writer.page->size.load(std::memory_order_relaxed), kTraceMessageMaximum);
+        std::memcpy(buffer, writer.page->message, std::min(size, capacity));
+        writer.page->taken.store(++writer.taken, std::memory_order_seq_cst);
+        // A writer it cannot wake sleeps to its time limit.
+        (void)TraceWake(writer.descriptor, writer.page->writerAsleep);
+        impl.next = (i + 1) % count;
+        impl.spinUntil = Clock::now() + kTraceSpin;
+        *bytes = size;
+        return true;
+    }
+    return false;
+}
+
+// While messages arrive, looks for the next one before sleeping: in the
+// writers' pages, and every few microseconds, however fast they come, with a
+// poll that also finds new writers and writers gone. True when a page holds
+// one; else what the poll answered, 0 when the time is up.
+bool Spin(TraceListener::Impl& impl, pollfd* states, Clock::time_point deadline, int* ready) {
+    constexpr auto kPollEvery = kTraceSpin / 10;
+    const Clock::time_point end = std::min(impl.spinUntil, deadline);
+    *ready = 0;
+    for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
+        if (now >= impl.pollNext) {
+            impl.pollNext = now + kPollEvery;
+            *ready = poll(states, impl.writerCount + 1, 0);
+            if (*ready != 0) return false;
+        }
+        for (size_t i = 0; i < impl.writerCount; ++i) {
+            if (Pending(impl.writers[i], std::memory_order_acquire)) return true;
+        }
+        TraceSpinPause();
+    }
+    return false;
+}
+
+// Says in every page that the listener sleeps, or no longer does. Before it
+// sleeps: true when a page holds a message after all.
+bool AsleepSay(TraceListener::Impl& impl, uint32_t asleep) {
+    bool pending = false;
+    for (size_t i = 0; i < impl.writerCount; ++i) {
+        Writer& writer = impl.writers[i];
+        if (writer.page == nullptr) continue;
+        writer.page->listenerAsleep.store(asleep, std::memory_order_seq_cst);
+        pending |= Pending(writer, std::memory_order_seq_cst);
+    }
+    return asleep != 0 && pending;
 }
 
 }  // namespace
@@ -118,11 +224,24 @@ TraceListener::Result TraceListener::Receive(void* buffer, size_t capacity, size
     }
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
+        if (MessageTake(*impl_, buffer, capacity, bytes)) return Result::Message;
         pollfd states[1 + kWritersMaximum];
         const size_t count = impl_->writerCount;
-        for (size_t i = 0; i < count; ++i) states[i] = {impl_->writers[i], POLLIN, 0};
+        for (size_t i = 0; i < count; ++i) states[i] = {impl_->writers[i].descriptor, POLLIN, 0};
         states[count] = {impl_->listening, POLLIN, 0};
-        int ready = poll(states, count + 1, Remaining(deadline));
+        int ready = 0;
+        if (Spin(*impl_, states, deadline, &ready)) continue;
+        const int left = Remaining(deadline);
+        if (ready == 0 && left == 0) {
+            ready = poll(states, count + 1, 0);
+        } else if (ready == 0) {
+            if (AsleepSay(*impl_, 1)) {
+                AsleepSay(*impl_, 0);
+                continue;
+            }
+            ready = poll(states, count + 1, left);
+            AsleepSay(*impl_, 0);
+        }
         if (ready < 0) {
             if (errno == EINTR) continue;
             LastErrorSet(static_cast<uint32_t>(errno));
@@ -130,21 +249,20 @@ TraceListener::Result TraceListener::Receive(void* buffer, size_t capacity, size
         }
         if (ready == 0) return Result::Timeout;
 
+        // A writer's socket brings its page, wake-ups, and its end, which
+        // waits until its last message has been taken.
         bool removed = false;
         for (size_t k = 0; k < count && !removed; ++k) {
             const size_t i = (impl_->next + k) % count;
+            Writer& writer = impl_->writers[i];
             if (states[i].revents == 0) continue;
-            ssize_t received = recv(impl_->writers[i], buffer, capacity, MSG_TRUNC | MSG_DONTWAIT);
-            if (received > 0) {
-                // The writer waits for this answer before it goes on. It has
-                // at most this one message unanswered, so the answer fits.
-                const char taken = 1;
-                (void)send(impl_->writers[i], &taken, sizeof taken, MSG_DONTWAIT | MSG_NOSIGNAL);
-                impl_->next = (i + 1) % count;
-                *bytes = static_cast<size_t>(received);
-                return Result::Message;
+            bool gone;
+            if (writer.page == nullptr) {
+                gone = !PageTake(writer);
+            } else {
+                gone = !TraceWakesDrain(writer.descriptor) && !Pending(writer, std::memory_order_acquire);
             }
-            if (received == 0 || (errno != EAGAIN && errno != EINTR)) {
+            if (gone) {
                 WriterRemove(*impl_, i);
                 removed = true;
             }
@@ -153,7 +271,7 @@ TraceListener::Result TraceListener::Receive(void* buffer, size_t capacity, size
         if ((states[count].revents & POLLIN) != 0) {
             int writer = accept4(impl_->listening, nullptr, nullptr, SOCK_CLOEXEC);
             if (writer >= 0 && impl_->writerCount < kWritersMaximum) {
-                impl_->writers[impl_->writerCount++] = writer;
+                impl_->writers[impl_->writerCount++] = Writer{writer};
             } else if (writer >= 0) {
                 close(writer);
             }

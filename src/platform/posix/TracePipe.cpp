@@ -1,7 +1,6 @@
 #include "platform/TracePipe.h"
 
 #include <poll.h>
-#include <sched.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <sys/un.h>
@@ -11,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <mutex>
 #include <new>
 
@@ -23,7 +23,8 @@ struct TracePipe::Impl {
     std::mutex mutex;
     int descriptor = -1;  // -1 once dropped
     uint32_t waitLimit = TracePipe::kWaitDefault;
-    uint64_t untaken = 0;  // messages written that the listener has not answered
+    TracePage* page = nullptr;
+    uint64_t written = 0;  // messages put in the page
 };
 
 namespace {
@@ -31,8 +32,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::atomic<uint32_t> g_waitLimit{TracePipe::kWaitDefault};
-
-constexpr unsigned kYieldRounds = 32;
 
 bool PeerIsUser(int descriptor) {
     ucred credentials{};
@@ -52,49 +51,55 @@ bool SendTimeoutSet(int descriptor, uint32_t milliseconds) {
     return setsockopt(descriptor, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout) == 0;
 }
 
-// Reads the listener's answers until every message written has one. A prompt
-// listener answers within microseconds: a few rounds give it the processor
-// first, then the thread sleeps in poll until an answer comes, the listener
-// goes away or the deadline passes. Sleeping at once cost a wake-up per call,
-// tens of microseconds on a loaded machine (bench/trace).
+// A listener that cannot count higher than what was written has taken it all.
+bool AllTaken(const TracePipe::Impl& impl, std::memory_order order) {
+    return impl.page->taken.load(order) >= impl.written;
+}
+
+// Waits until the listener has taken every message written. A listener that
+// keeps up takes the last one within a microsecond or two, so the writer
+// first watches its count; then it says it sleeps and blocks in poll until
+// woken, the listener goes away or the deadline passes. Sleeping at once
+// cost two wake-ups a call (bench/trace).
 bool Taken(TracePipe::Impl& impl, Clock::time_point deadline) {
-    for (unsigned round = 0; impl.untaken > 0 && round < kYieldRounds; ++round) {
-        char answer[64];
-        const ssize_t got = recv(impl.descriptor, answer, sizeof answer, MSG_DONTWAIT);
-        if (got > 0) {
-            --impl.untaken;  // one message, one answer
-        } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
-            break;  // the wait below tells why
-        } else {
-            sched_yield();
+    if (AllTaken(impl, std::memory_order_acquire)) return true;
+    const Clock::time_point spinEnd = Clock::now() + kTraceSpin;
+    do {
+        TraceSpinPause();
+        if (AllTaken(impl, std::memory_order_acquire)) return true;
+    } while (Clock::now() < spinEnd);
+    for (;;) {
+        // Wake-ups left from earlier waits would end this one at once.
+        if (!TraceWakesDrain(impl.descriptor)) return false;
+        impl.page->writerAsleep.store(1, std::memory_order_seq_cst);
+        if (AllTaken(impl, std::memory_order_seq_cst)) {
+            impl.page->writerAsleep.store(0, std::memory_order_relaxed);
+            return true;
         }
-    }
-    while (impl.untaken > 0) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         pollfd state{impl.descriptor, POLLIN, 0};
         const int ready = poll(&state, 1, static_cast<int>(std::max<decltype(left)>(left, 0)));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready < 0) return false;
+        if (ready < 0 && errno != EINTR) return false;
         if (ready == 0) {
             errno = ETIMEDOUT;
             return false;
         }
-        char answers[64];
-        const ssize_t got = recv(impl.descriptor, answers, sizeof answers, MSG_DONTWAIT);
-        if (got > 0) {
-            --impl.untaken;  // one message, one answer
-        } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
-            if (got == 0) errno = EPIPE;
-            return false;
-        }
     }
-    return true;
 }
 
 void Drop(TracePipe::Impl& impl) {
     if (impl.descriptor >= 0) close(impl.descriptor);
+    TracePageUnmap(impl.page);
     impl.descriptor = -1;
-    impl.untaken = 0;
+    impl.page = nullptr;
+    impl.written = 0;
+}
+
+bool Dropped(TracePipe::Impl& impl) {
+    const int error = errno != 0 ? errno : EPIPE;
+    Drop(impl);
+    LastErrorSet(static_cast<uint32_t>(error));
+    return false;
 }
 
 }  // namespace
@@ -123,14 +128,27 @@ bool TracePipe::Open(const char* name) {
         LastErrorSet(static_cast<uint32_t>(error));
         return false;
     }
-    impl_ = new (std::nothrow) Impl;
-    if (impl_ == nullptr) {
+    // The page goes first, alone: the listener knows the writer by it.
+    int pageDescriptor = -1;
+    TracePage* page = TracePageCreate(&pageDescriptor);
+    if (page == nullptr) {
         close(descriptor);
-        LastErrorSet(ENOMEM);
+        return false;
+    }
+    const char hello = 1;
+    const bool passed = TraceMessageSend(descriptor, &hello, sizeof hello, pageDescriptor) == 1;
+    const int error = errno;
+    close(pageDescriptor);
+    if (passed) impl_ = new (std::nothrow) Impl;
+    if (impl_ == nullptr) {
+        TracePageUnmap(page);
+        close(descriptor);
+        LastErrorSet(passed ? ENOMEM : static_cast<uint32_t>(error));
         return false;
     }
     impl_->descriptor = descriptor;
     impl_->waitLimit = waitLimit;
+    impl_->page = page;
     return true;
 }
 
@@ -144,40 +162,28 @@ bool TracePipe::Write(const void* data, size_t bytes) {
         LastErrorSet(EPIPE);
         return false;
     }
-    if (!Taken(*impl_, Clock::now() + std::chrono::milliseconds(impl_->waitLimit))) {
-        int error = errno != 0 ? errno : EPIPE;
-        Drop(*impl_);
-        LastErrorSet(static_cast<uint32_t>(error));
-        return false;
-    }
-    ssize_t sent;
-    do {
-        sent = send(impl_->descriptor, data, bytes, MSG_NOSIGNAL);
-    } while (sent < 0 && errno == EINTR);
-    if (sent < 0 && errno == EMSGSIZE) {
+    if (!Taken(*impl_, Clock::now() + std::chrono::milliseconds(impl_->waitLimit))) return Dropped(*impl_);
+    if (bytes > kTraceMessageMaximum) {
         LastErrorSet(EMSGSIZE);
         return false;
     }
-    if (sent != static_cast<ssize_t>(bytes)) {
-        int error = errno != 0 ? errno : EPIPE;
-        Drop(*impl_);
-        LastErrorSet(static_cast<uint32_t>(error));
-        return false;
+    // The page is the writer's until the listener counts this message taken.
+    TracePage& page = *impl_->page;
+    if (bytes > 0) std::memcpy(page.message, data, bytes);
+    page.size.store(static_cast<uint32_t>(bytes), std::memory_order_relaxed);
+    page.sent.store(++impl_->written, std::memory_order_seq_cst);
+    // The drain finds a listener gone, and runs while the listener copies.
+    if (!TraceWake(impl_->descriptor, page.listenerAsleep) || !TraceWakesDrain(impl_->descriptor)) {
+        return Dropped(*impl_);
     }
-    ++impl_->untaken;
     return true;
 }
 
 bool TracePipe::WaitTaken() {
     if (impl_ == nullptr) return true;
     std::lock_guard<std::mutex> lock(impl_->mutex);
-    if (impl_->descriptor < 0 || impl_->untaken == 0) return true;
-    if (!Taken(*impl_, Clock::now() + std::chrono::milliseconds(impl_->waitLimit))) {
-        int error = errno != 0 ? errno : EPIPE;
-        Drop(*impl_);
-        LastErrorSet(static_cast<uint32_t>(error));
-        return false;
-    }
+    if (impl_->descriptor < 0) return true;
+    if (!Taken(*impl_, Clock::now() + std::chrono::milliseconds(impl_->waitLimit))) return Dropped(*impl_);
     return true;
 }
 
