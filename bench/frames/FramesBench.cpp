@@ -84,7 +84,9 @@ class World {
         Put("ZYRA_OPEN_WITH", (folder_ / "no-handler").string());
         // The library's clock moves 10 ms at every vendor call: polls find
         // the frames a real camera would have read out by then. (With steps
-        // of 100 ms and more the Andor camera stayed locked after its end.)
+        // of 100 ms and more a continuous run produces a frame in fewer
+        // calls than the bench spends on one, and the library's ring
+        // overwrites unread images: status 31, as it should.)
         // Its largest camera, the 1024 × 1024 intensified one.
         if (!simulator_.Load(ANDOR_SIMULATOR_PATH)) {
             problem_ = "cannot load " + std::string(ANDOR_SIMULATOR_PATH);
@@ -120,6 +122,7 @@ class World {
 
     bool Ready() const { return ready_; }
     const std::string& Problem() const { return problem_; }
+    void ProblemSet(const std::string& problem) { problem_ = problem; }
 
     // Runs the line; false, with the problem, when zyrash refuses it or a
     // status it sets is not 0.
@@ -189,7 +192,7 @@ bool Poll(World& world, const std::string& camera, int wanted) {
 
 // One acquisition of the case, begin to end; its frames land in root:frames
 // (a sequence, read at once) or root:frame (one at a time).
-bool Acquire(World& world, const Case& c) {
+bool AcquireOnce(World& world, const Case& c) {
     const std::string camera = c.camera;
     if (c.sequence) {
         return world.Lines({"ZYRAAcquisitionBeginSequence " + camera + ", " + std::to_string(kSequenceFrames) + ", status",
@@ -208,6 +211,16 @@ bool Acquire(World& world, const Case& c) {
             return false;
     }
     return world.Lines({"ZYRAAcquisitionStop " + camera, "ZYRAAcquisitionEnd " + camera});
+}
+
+// A run that fails is stopped and ended all the same, so that the next case
+// finds the camera free, and reports its first problem.
+bool Acquire(World& world, const Case& c) {
+    if (AcquireOnce(world, c)) return true;
+    const std::string problem = world.Problem();
+    world.Lines({std::string("ZYRAAcquisitionStop ") + c.camera, std::string("ZYRAAcquisitionEnd ") + c.camera});
+    world.ProblemSet(problem);
+    return false;
 }
 
 void Run(benchmark::State& state, Case c) {
@@ -251,6 +264,10 @@ void Run(benchmark::State& state, Case c) {
     bool failed = false;
     const auto acquire = [&] { failed |= !Acquire(world, c); };
     acquire();  // the first run makes the waves and the kept rings
+    if (failed) {
+        state.SkipWithError(world.Problem().c_str());
+        return;
+    }
     // Three in turns; each round starts with the next of them.
     std::vector<double> ratios, freshRatios;
     const std::function<void()> parts[3] = {acquire, prefaulted, fresh};
