@@ -24,9 +24,16 @@
 // - The simulated Andor library's per-pixel generator (64-bit remainders and
 //   a clamp per pixel) was most of its continuous case; rows are plain
 //   32-bit loops now, and the copy into the wave shows instead.
-// - What remains is the frame copy itself (bench/orientation) and, for the
-//   Andor library, its frame generation: a real camera hands over frames
-//   that are already there.
+// - The Andor library then still spent two thirds of its continuous case
+//   making each image; it copies rows out of a few periodic rows prepared
+//   at the start now, as a camera hands over frames that are already there.
+// - What remains for the Andor camera is what its 32-bit interface asks:
+//   GetImages into the one-frame ring (a third of the continuous case, at
+//   the cache's write speed) and the conversion into the wave (half); for a
+//   sequence, the whole series in 32 bits, written by GetAcquiredData and
+//   read by the conversion, beyond the caches. Writing that series around
+//   the caches measured no faster. The rest is the frame copy itself
+//   (bench/orientation).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
