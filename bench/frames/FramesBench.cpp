@@ -34,6 +34,10 @@
 //   read by the conversion, beyond the caches. Writing that series around
 //   the caches measured no faster. The rest is the frame copy itself
 //   (bench/orientation).
+// - The camera's copy crew helps the sequences, read from memory, but
+//   halved the Andor continuous case: its one-frame ring, just written by
+//   the library on the caller's core, crossed to the helpers' cores at
+//   every image. Those readouts convert on their own thread.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
