@@ -9,7 +9,8 @@
 // Frame content: pixel (i, j) of image n (1-based within the acquisition) is
 // ((7n + x + 3y) mod 4096) * accumulations, where (x, y) is the 0-based sensor
 // position of the pixel's first row and column (a track's first row in track
-// modes, row 0 in full vertical binning); pixel (0, 0) is n mod 65536 instead.
+// modes, row 0 in full vertical binning), at most 2^31 − 1; pixel (0, 0) is
+// n mod 65536 instead.
 // Flips reorder the output; gains and the shutter leave the values alone.
 #include <array>
 #include <cstddef>
