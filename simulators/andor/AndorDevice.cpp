@@ -312,11 +312,12 @@ int32_t AndorDevice::ImagesReadyAt(int64_t nowUs) const {
 }
 
 // A pixel's value hangs on the sum 7n + x + 3y only modulo 4096, and the
-// columns step evenly (first + step·k; a flip makes the step negative). With
-// lanes = gcd(step, 4096), a power of two, and period = 4096 / lanes, lane r
-// holds the values of the sums r + step·j for j below period + width: the
-// row whose first sum is a is the window of lane a mod lanes from
-// j = (a / lanes) · (step / lanes)⁻¹ mod period.
+// columns step evenly (first + step·k, as CurrentGeometry makes them; a
+// flip makes the step negative). With lanes = gcd(step, 4096), a power of
+// two, and period = 4096 / lanes, lane r holds the values of the sums
+// r + step·j for j below period + width: the row whose first sum is a is
+// the window of lane a mod lanes from j = (a / lanes) · (step / lanes)⁻¹
+// mod period.
 AndorDevice::Run::Rows AndorDevice::RowsPrepare(const Geometry& g, int32_t accumulations) {
     Run::Rows rows;
     rows.width = g.columns.size();
