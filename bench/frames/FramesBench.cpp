@@ -24,9 +24,20 @@
 // - The simulated Andor library's per-pixel generator (64-bit remainders and
 //   a clamp per pixel) was most of its continuous case; rows are plain
 //   32-bit loops now, and the copy into the wave shows instead.
-// - What remains is the frame copy itself (bench/orientation) and, for the
-//   Andor library, its frame generation: a real camera hands over frames
-//   that are already there.
+// - The Andor library then still spent two thirds of its continuous case
+//   making each image; it copies rows out of a few periodic rows prepared
+//   at the start now, as a camera hands over frames that are already there.
+// - What remains for the Andor camera is what its 32-bit interface asks:
+//   GetImages into the one-frame ring (a third of the continuous case, at
+//   the cache's write speed) and the conversion into the wave (half); for a
+//   sequence, the whole series in 32 bits, written by GetAcquiredData and
+//   read by the conversion, beyond the caches. Writing that series around
+//   the caches measured no faster. The rest is the frame copy itself
+//   (bench/orientation).
+// - The camera's copy crew helps the sequences, read from memory, but
+//   halved the Andor continuous case: its one-frame ring, just written by
+//   the library on the caller's core, crossed to the helpers' cores at
+//   every image. Those readouts convert on their own thread.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -84,7 +95,9 @@ class World {
         Put("ZYRA_OPEN_WITH", (folder_ / "no-handler").string());
         // The library's clock moves 10 ms at every vendor call: polls find
         // the frames a real camera would have read out by then. (With steps
-        // of 100 ms and more the Andor camera stayed locked after its end.)
+        // of 100 ms and more a continuous run produces a frame in fewer
+        // calls than the bench spends on one, and the library's ring
+        // overwrites unread images: status 31, as it should.)
         // Its largest camera, the 1024 × 1024 intensified one.
         if (!simulator_.Load(ANDOR_SIMULATOR_PATH)) {
             problem_ = "cannot load " + std::string(ANDOR_SIMULATOR_PATH);
@@ -120,6 +133,7 @@ class World {
 
     bool Ready() const { return ready_; }
     const std::string& Problem() const { return problem_; }
+    void ProblemSet(const std::string& problem) { problem_ = problem; }
 
     // Runs the line; false, with the problem, when zyrash refuses it or a
     // status it sets is not 0.
@@ -189,7 +203,7 @@ bool Poll(World& world, const std::string& camera, int wanted) {
 
 // One acquisition of the case, begin to end; its frames land in root:frames
 // (a sequence, read at once) or root:frame (one at a time).
-bool Acquire(World& world, const Case& c) {
+bool AcquireOnce(World& world, const Case& c) {
     const std::string camera = c.camera;
     if (c.sequence) {
         return world.Lines({"ZYRAAcquisitionBeginSequence " + camera + ", " + std::to_string(kSequenceFrames) + ", status",
@@ -208,6 +222,16 @@ bool Acquire(World& world, const Case& c) {
             return false;
     }
     return world.Lines({"ZYRAAcquisitionStop " + camera, "ZYRAAcquisitionEnd " + camera});
+}
+
+// A run that fails is stopped and ended all the same, so that the next case
+// finds the camera free, and reports its first problem.
+bool Acquire(World& world, const Case& c) {
+    if (AcquireOnce(world, c)) return true;
+    const std::string problem = world.Problem();
+    world.Lines({std::string("ZYRAAcquisitionStop ") + c.camera, std::string("ZYRAAcquisitionEnd ") + c.camera});
+    world.ProblemSet(problem);
+    return false;
 }
 
 void Run(benchmark::State& state, Case c) {
@@ -251,6 +275,10 @@ void Run(benchmark::State& state, Case c) {
     bool failed = false;
     const auto acquire = [&] { failed |= !Acquire(world, c); };
     acquire();  // the first run makes the waves and the kept rings
+    if (failed) {
+        state.SkipWithError(world.Problem().c_str());
+        return;
+    }
     // Three in turns; each round starts with the next of them.
     std::vector<double> ratios, freshRatios;
     const std::function<void()> parts[3] = {acquire, prefaulted, fresh};

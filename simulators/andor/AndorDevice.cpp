@@ -1,6 +1,7 @@
 #include "AndorDevice.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -310,28 +311,54 @@ int32_t AndorDevice::ImagesReadyAt(int64_t nowUs) const {
     return static_cast<int32_t>(std::min<int64_t>(images, std::numeric_limits<int32_t>::max()));
 }
 
+// A pixel's value hangs on the sum 7n + x + 3y only modulo 4096, and the
+// columns step evenly (first + step·k, as CurrentGeometry makes them; a
+// flip makes the step negative). With lanes = gcd(step, 4096), a power of
+// two, and period = 4096 / lanes, lane r holds the values of the sums
+// r + step·j for j below period + width: the row whose first sum is a is
+// the window of lane a mod lanes from j = (a / lanes) · (step / lanes)⁻¹
+// mod period.
+AndorDevice::Run::Rows AndorDevice::RowsPrepare(const Geometry& g, int32_t accumulations) {
+    Run::Rows rows;
+    rows.width = g.columns.size();
+    if (rows.width == 0 || g.rows.empty()) return rows;
+    const int32_t first = g.columns[0];
+    const uint32_t step = static_cast<uint32_t>(rows.width > 1 ? g.columns[1] - g.columns[0] : 1) & 4095;
+    rows.laneBits = step == 0 ? 12 : std::countr_zero(step);
+    const uint32_t lanes = 1u << rows.laneBits;
+    const size_t length = (4096u >> rows.laneBits) + rows.width;
+    // An odd number is its own inverse modulo 8; each Newton step doubles the bits.
+    const uint32_t odd = step >> rows.laneBits;
+    uint32_t inverse = odd;
+    for (int i = 0; i < 4; ++i) inverse *= 2 - odd * inverse;
+    rows.inverse = static_cast<int32_t>(inverse & 4095);
+    rows.values.resize(lanes * length);
+    int32_t* out = rows.values.data();
+    const int64_t scale = accumulations;
+    for (uint32_t lane = 0; lane < lanes; ++lane)
+        for (size_t j = 0; j < length; ++j)
+            *out++ = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>((lane + step * j) & 4095) * scale,
+                                                            std::numeric_limits<int32_t>::max()));
+    rows.rowBase.reserve(g.rows.size());
+    for (int32_t row : g.rows) rows.rowBase.push_back(static_cast<int32_t>((3LL * row + first) % 4096));
+    return rows;
+}
+
+const int32_t* AndorDevice::Run::Rows::Window(int32_t sum) const {
+    const auto a = static_cast<uint32_t>(sum) & 4095;
+    const uint32_t lane = a & ((1u << laneBits) - 1);
+    const uint32_t period = 4096u >> laneBits;
+    const uint32_t start = ((a >> laneBits) * static_cast<uint32_t>(inverse)) & (period - 1);
+    return values.data() + lane * (period + width) + start;
+}
+
 void AndorDevice::Fill(int32_t image, andor_i32* pixels) const {
-    const Geometry& g = run_.geometry;
-    const int64_t base = 7LL * image;
-    const int64_t scale = run_.timing.accumulations;
-    const size_t width = g.columns.size();
-    const int32_t* columns = g.columns.data();
-    // Row by row: the image and the row give one offset, and the columns,
-    // all positions at or above 0, add to it inside 32 bits. Without a cap
-    // to apply the loop is plain integer work the compiler vectorises.
-    const bool capped = 4095 * scale > std::numeric_limits<int32_t>::max();
+    const Run::Rows& rows = run_.rows;
+    const auto shift = static_cast<int32_t>((7LL * image) % 4096);
     andor_i32* out = pixels;
-    for (int32_t row : g.rows) {
-        const auto offset = static_cast<int32_t>((base + 3LL * row) % 4096);
-        if (!capped) {
-            const auto factor = static_cast<int32_t>(scale);
-            for (size_t k = 0; k < width; ++k) out[k] = ((offset + columns[k]) & 4095) * factor;
-        } else {
-            for (size_t k = 0; k < width; ++k)
-                out[k] = static_cast<andor_i32>(
-                    std::min<int64_t>(((offset + columns[k]) & 4095) * scale, std::numeric_limits<int32_t>::max()));
-        }
-        out += width;
+    for (int32_t base : rows.rowBase) {
+        std::memcpy(out, rows.Window(shift + base), rows.width * sizeof(andor_i32));
+        out += rows.width;
     }
     if (out != pixels) pixels[0] = image & 0xFFFF;
 }
@@ -455,6 +482,7 @@ andor_code AndorDevice::StartAcquisition() {
     }
     run.geometry = CurrentGeometry();
     run.timing = TimingCompute(run.geometry);
+    run.rows = RowsPrepare(run.geometry, run.timing.accumulations);
     run.buffer = BufferImages(run.geometry);
     run.firstImageUs = nowUs_ + Microseconds(run.timing.firstImage);
     run.cycleUs = std::max<int64_t>(1, Microseconds(run.timing.kinetic));

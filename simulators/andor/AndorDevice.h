@@ -1,15 +1,19 @@
 #pragma once
 // The simulated Andor camera behind the library's entry points: one member per
 // entry point, answering the library's codes. Time is handed in through
-// Advance(); frames are computed from their index when they are read, so the
-// circular buffer costs no memory however large it is.
+// Advance(); frames are made from their index when they are read, so the
+// circular buffer costs no memory however large it is: every row of every
+// image is a window of a few periodic rows prepared at the start, so a read
+// copies rows as a device hands over the memory it filled.
 //
 // Frame content: pixel (i, j) of image n (1-based within the acquisition) is
 // ((7n + x + 3y) mod 4096) * accumulations, where (x, y) is the 0-based sensor
 // position of the pixel's first row and column (a track's first row in track
-// modes, row 0 in full vertical binning); pixel (0, 0) is n mod 65536 instead.
+// modes, row 0 in full vertical binning), at most 2^31 − 1; pixel (0, 0) is
+// n mod 65536 instead.
 // Flips reorder the output; gains and the shutter leave the values alone.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -166,6 +170,16 @@ class AndorDevice {
         int32_t mode = 0, trigger = 0, series = 0;  // series 0: until aborted
         Geometry geometry;
         Timing timing{};
+        // Row y of image n is `width` values from position
+        // Window((7n + rowBase[y]) mod 4096) of `values`.
+        struct Rows {
+            std::vector<int32_t> values;   // lanes × (period + width), lanes = 1 << laneBits
+            std::vector<int32_t> rowBase;  // (3 · sensor row + first column) mod 4096
+            int32_t laneBits = 0;
+            int32_t inverse = 1;  // of the column step over the lanes, modulo the period
+            size_t width = 0;
+            const int32_t* Window(int32_t sum) const;
+        } rows;
         int32_t buffer = 0;  // images the circular buffer holds
         int64_t firstImageUs = 0, cycleUs = 1;
         bool clocked = false;  // images paced from firstImageUs, else by trigger pulses
@@ -206,6 +220,7 @@ class AndorDevice {
     int32_t BufferImages(const Geometry& geometry) const;
     andor_code Validate() const;
     int32_t ImagesReadyAt(int64_t nowUs) const;
+    static Run::Rows RowsPrepare(const Geometry& geometry, int32_t accumulations);
     void Fill(int32_t image, andor_i32* pixels) const;
 
     void CoolTo(int64_t nowUs);

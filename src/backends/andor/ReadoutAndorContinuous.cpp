@@ -1,6 +1,7 @@
 #include "backends/andor/ReadoutAndorContinuous.h"
 
 #include "backends/andor/DriverAndor.h"
+#include "camera/FrameCopy.h"
 
 namespace zyra {
 
@@ -47,6 +48,11 @@ Status ReadoutAndorContinuous::Fetch(andor_i32 index, bool* noData, Status* noDa
     return code == DRV_SUCCESS ? STATUS_NO_ERROR : STATUS_DEVICE_ERROR;
 }
 
+void ReadoutAndorContinuous::Convert(uint16_t* destination) const {
+    zyra::CopyFrame32(reinterpret_cast<const uint32_t*>(InternalRing()), destination, Width(), Height(), Rotation(),
+                      Mirror(), PixelShift());
+}
+
 Status ReadoutAndorContinuous::Read(int frames, uint16_t* destination, int* copied) {
     *copied = 0;
     if (last_ < lastCopied_ || frames <= 0) return STATUS_NO_ERROR;
@@ -61,8 +67,7 @@ Status ReadoutAndorContinuous::Read(int frames, uint16_t* destination, int* copi
         const Status status = Fetch(index, &noData, &noDataStatus);
         if (status != STATUS_NO_ERROR) return status;
         if (noData) return noDataStatus;
-        CopyFrame32(reinterpret_cast<const uint32_t*>(InternalRing()),
-                    destination + static_cast<size_t>(*copied) * framePixels);
+        Convert(destination + static_cast<size_t>(*copied) * framePixels);
         lastCopied_ = index;
         DeliveredAdd(1);
         ++*copied;
@@ -78,7 +83,7 @@ Status ReadoutAndorContinuous::ReadLatest(uint16_t* destination, int* copied) {
     const Status status = Fetch(last_, &noData, &noDataStatus);
     if (status != STATUS_NO_ERROR) return status;
     if (noData) return noDataStatus;
-    CopyFrame32(reinterpret_cast<const uint32_t*>(InternalRing()), destination);
+    Convert(destination);
     lastCopied_ = last_;
     DeliveredSet(static_cast<uint64_t>(last_));
     *copied = 1;

@@ -30,6 +30,11 @@ protected:
     // Fetches SDK image index into the ring: 0, 14 when refused, or
     // DRV_NO_NEW_DATA's outcome in *noData (31 or 0).
     Status Fetch(andor_i32 index, bool* noData, Status* noDataStatus);
+    // The fetched image into destination, on this thread alone: the ring was
+    // just written here and sits in this core's caches, and the camera's copy
+    // crew would pull it across cores at every image (measured: at about
+    // half the speed). A sequence, read from memory, shares its copies.
+    void Convert(uint16_t* destination) const;
 
     DriverAndor* driver_;
     andor_i32 first_ = 0;

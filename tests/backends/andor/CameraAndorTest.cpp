@@ -465,6 +465,12 @@ TEST_F(CameraAndorTest, ImagesOverwrittenUnreadAreAnOverrun) {
     uint32_t elapsed = 0;
     int copied = 0;
     EXPECT_EQ(camera_->AcquisitionGetFrames(4, 0, buffer.data(), &elapsed, &copied), STATUS_DEVICE_OVERRUN);
+    // The run is over for the caller, not for the camera: ended as usual, even
+    // without a stop, it is free for the next.
+    EXPECT_EQ(camera_->AcquisitionEnd(), STATUS_NO_ERROR);
+    EXPECT_EQ(camera_->State(), CAMERA_OPEN);
+    ASSERT_EQ(camera_->AcquisitionBeginContinuous(), STATUS_NO_ERROR) << Text(STATUS_DEVICE_ERROR);
+    ASSERT_EQ(camera_->AcquisitionStart(), STATUS_NO_ERROR) << Text(STATUS_DEVICE_ERROR);
     camera_->AcquisitionStop();
     camera_->AcquisitionEnd();
 }

@@ -174,6 +174,22 @@ const ModeCase kModeCases[] = {
          Kinetics(sdk, 3);
      },
      3, {Steps(7, -1, 8), Steps(3, -1, 4)}},
+    // Sums of that many scans leave 32 bits: the brightest pixels saturate.
+    {"SaturatedAccumulations", ANDOR_CAMERA_TYPE_CLASSIC,
+     [](AndorLibrary& sdk) {
+         EXPECT_EQ(sdk.SetImage(1, 1, 1001, 1024, 21, 24), DRV_SUCCESS);
+         Kinetics(sdk, 2);
+         EXPECT_EQ(sdk.SetNumberAccumulations(2000000), DRV_SUCCESS);
+     },
+     2, {Steps(1000, 1, 24), Steps(20, 1, 4), 2000000}},
+    // Columns three apart, right to left: rows that are not windows of one ramp.
+    {"FlippedBinnedSubImage", ANDOR_CAMERA_TYPE_IXON,
+     [](AndorLibrary& sdk) {
+         EXPECT_EQ(sdk.SetImageFlip(1, 0), DRV_SUCCESS);
+         EXPECT_EQ(sdk.SetImage(3, 2, 4, 33, 1, 8), DRV_SUCCESS);
+         Kinetics(sdk, 3);
+     },
+     3, {Steps(30, -3, 10), Steps(0, 2, 4)}},
     {"FrameTransferSeries", ANDOR_CAMERA_TYPE_FIXED_TEMPERATURE_11,
      [](AndorLibrary& sdk) {
          EXPECT_EQ(sdk.SetFrameTransferMode(1), DRV_SUCCESS);

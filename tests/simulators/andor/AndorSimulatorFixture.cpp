@@ -1,5 +1,8 @@
 #include "AndorSimulatorFixture.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace zyra::test {
 
 platform::DynamicLibrary* AndorSimulatorTest::library_ = nullptr;
@@ -32,7 +35,9 @@ std::vector<int32_t> Steps(int32_t first, int32_t step, int32_t count) {
     size_t k = 0;
     for (int32_t y : layout.rows)
         for (int32_t x : layout.columns) {
-            int32_t expected = (7 * image + x + 3 * y) % 4096 * layout.accumulations;
+            // Saturated where the accumulated sum leaves 32 bits.
+            const auto expected = static_cast<int32_t>(std::min<int64_t>(
+                int64_t{(7 * image + x + 3 * y) % 4096} * layout.accumulations, std::numeric_limits<int32_t>::max()));
             if (k != 0 && pixels[k] != expected)
                 return ::testing::AssertionFailure()
                        << "image " << image << " pixel " << k << " (sensor " << x << ", " << y << ") is "

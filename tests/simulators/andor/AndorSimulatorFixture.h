@@ -42,7 +42,7 @@ struct Layout {
 std::vector<int32_t> Steps(int32_t first, int32_t step, int32_t count);
 
 // Image `image` as the device draws it: ((7n + x + 3y) mod 4096) times the
-// accumulations, the first pixel the image number.
+// accumulations (at most 2^31 − 1), the first pixel the image number.
 ::testing::AssertionResult ImageMatches(const int32_t* pixels, int32_t image, const Layout& layout);
 
 class AndorSimulatorTest : public ::testing::Test {
