@@ -52,15 +52,15 @@ Status Readout::ReadLatest(uint16_t*, int* copied) {
     return STATUS_NO_ERROR;
 }
 
-void Readout::CopyFrame16(const uint16_t* source, uint16_t* destination) const {
-    if (copyCrew_ != nullptr)
+void Readout::CopyFrame16(const uint16_t* source, uint16_t* destination, SourceAt at) const {
+    if (copyCrew_ != nullptr && at == SourceAt::Memory)
         copyCrew_->Copy16(source, destination, width_, height_, rotation_, mirror_);
     else
         zyra::CopyFrame16(source, destination, width_, height_, rotation_, mirror_);
 }
 
-void Readout::CopyFrame32(const uint32_t* source, uint16_t* destination) const {
-    if (copyCrew_ != nullptr)
+void Readout::CopyFrame32(const uint32_t* source, uint16_t* destination, SourceAt at) const {
+    if (copyCrew_ != nullptr && at == SourceAt::Memory)
         copyCrew_->Copy32(source, destination, width_, height_, rotation_, mirror_, pixelShift_);
     else
         zyra::CopyFrame32(source, destination, width_, height_, rotation_, mirror_, pixelShift_);

@@ -52,10 +52,15 @@ public:
     // Bytes of one delivered frame: width × height 16-bit pixels.
     size_t FrameBytes() const { return static_cast<size_t>(width_) * static_cast<size_t>(height_) * 2; }
 
+    // Where a copy's source frame is: in memory (shared with the camera's
+    // copy crew when large), or just written by this thread, still in this
+    // core's caches, which the crew would pull across cores (measured: about
+    // half the speed), so the copy stays on this thread.
+    enum class SourceAt { Memory, JustWrittenHere };
     // The oriented copy of one frame into a FrameBytes() destination.
-    void CopyFrame16(const uint16_t* source, uint16_t* destination) const;
+    void CopyFrame16(const uint16_t* source, uint16_t* destination, SourceAt at = SourceAt::Memory) const;
     // 32-bit source pixels, each shifted right by the pixel shift.
-    void CopyFrame32(const uint32_t* source, uint16_t* destination) const;
+    void CopyFrame32(const uint32_t* source, uint16_t* destination, SourceAt at = SourceAt::Memory) const;
 
     // Takes the 32-bit driver count as the low half of produced; a count below
     // the previous low half (a driver that wrapped or restarted its numbering)

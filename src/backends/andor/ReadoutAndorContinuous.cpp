@@ -1,7 +1,6 @@
 #include "backends/andor/ReadoutAndorContinuous.h"
 
 #include "backends/andor/DriverAndor.h"
-#include "camera/FrameCopy.h"
 
 namespace zyra {
 
@@ -49,8 +48,7 @@ Status ReadoutAndorContinuous::Fetch(andor_i32 index, bool* noData, Status* noDa
 }
 
 void ReadoutAndorContinuous::Convert(uint16_t* destination) const {
-    zyra::CopyFrame32(reinterpret_cast<const uint32_t*>(InternalRing()), destination, Width(), Height(), Rotation(),
-                      Mirror(), PixelShift());
+    CopyFrame32(reinterpret_cast<const uint32_t*>(InternalRing()), destination, SourceAt::JustWrittenHere);
 }
 
 Status ReadoutAndorContinuous::Read(int frames, uint16_t* destination, int* copied) {

@@ -30,10 +30,8 @@ protected:
     // Fetches SDK image index into the ring: 0, 14 when refused, or
     // DRV_NO_NEW_DATA's outcome in *noData (31 or 0).
     Status Fetch(andor_i32 index, bool* noData, Status* noDataStatus);
-    // The fetched image into destination, on this thread alone: the ring was
-    // just written here and sits in this core's caches, and the camera's copy
-    // crew would pull it across cores at every image (measured: at about
-    // half the speed). A sequence, read from memory, shares its copies.
+    // The fetched image into destination: the ring was just written on this
+    // thread. A sequence, read from memory, shares its copies with the crew.
     void Convert(uint16_t* destination) const;
 
     DriverAndor* driver_;
