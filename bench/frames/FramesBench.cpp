@@ -38,6 +38,12 @@
 //   halved the Andor continuous case: its one-frame ring, just written by
 //   the library on the caller's core, crossed to the helpers' cores at
 //   every image. Those readouts convert on their own thread.
+// - A single thread's copy of a 32-bit or transposed frame is bound by the
+//   loads and streamed stores one core keeps in flight, not by the memory;
+//   the crew's shares of the demonstration camera's frames run at or above
+//   memcpy's speed, where one thread reached a half.
+// - ZYRARotateSet turns from the current orientation: a case that does not
+//   reset first measures the orientation the case before it left.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
