@@ -22,7 +22,7 @@ public:
     static constexpr int kMostHelpers = 3;
     // Shares a copy is cut into per thread, so that a helper slow to wake
     // leaves its later shares to the others.
-    static constexpr int kSharesPerThread = 3;
+    static constexpr int kSharesPerThread = 2;
 
     FrameCopyCrew() = default;
     FrameCopyCrew(const FrameCopyCrew&) = delete;
