@@ -20,7 +20,9 @@ constexpr uint32_t kJobShift = 2 * kShareBits;
 constexpr int kMostShares = FrameCopyCrew::kSharesPerThread * (FrameCopyCrew::kMostHelpers + 1);
 static_assert(kMostShares <= int(kShareMask), "share counts must fit their bits");
 
-// How long an idle helper watches for the next job before it sleeps.
+// How long an idle helper watches for the next job before it sleeps, when
+// the last two jobs came at most that far apart; after a longer gap it
+// sleeps at once, so a slow stream costs no watching.
 constexpr uint64_t kWatchMicroseconds = 1000;
 
 inline void CpuRelax() {
@@ -65,7 +67,8 @@ void FrameCopyCrew::Work(void* argument) {
         // that went to sleep costs a wake-up per frame, a fifth of a shared
         // large copy, so it watches for the next job a little first.
         const uint32_t seen = crew.claims_.load(std::memory_order_acquire);
-        const uint64_t until = platform::MonotonicMicroseconds() + kWatchMicroseconds;
+        const bool close = crew.jobGap_.load(std::memory_order_relaxed) <= kWatchMicroseconds;
+        const uint64_t until = close ? platform::MonotonicMicroseconds() + kWatchMicroseconds : 0;
         bool next = false;
         while (!next && !crew.stopping_.load(std::memory_order_acquire) &&
                platform::MonotonicMicroseconds() < until) {
@@ -104,6 +107,9 @@ bool FrameCopyCrew::TakeShares() {
 
 bool FrameCopyCrew::Run(const Job& job, int parts) {
     if (busy_.exchange(true, std::memory_order_acquire)) return false;
+    const uint64_t now = platform::MonotonicMicroseconds();
+    jobGap_.store(static_cast<uint32_t>(std::min<uint64_t>(now - lastJob_, UINT32_MAX)), std::memory_order_relaxed);
+    lastJob_ = now;
     job_ = job;
     finished_.store(0, std::memory_order_relaxed);
     const uint32_t number = (claims_.load(std::memory_order_relaxed) >> kJobShift) + 1;

@@ -79,6 +79,10 @@ private:
     // the job the word names.
     std::atomic<uint32_t> claims_{0};
     std::atomic<int> finished_{0};
+    // Microseconds between the starts of the last two jobs (the caller's
+    // clock, written under busy_), which decide whether idle helpers watch.
+    uint64_t lastJob_ = 0;
+    std::atomic<uint32_t> jobGap_{UINT32_MAX};
 };
 
 }  // namespace zyra
