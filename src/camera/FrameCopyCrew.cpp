@@ -21,8 +21,9 @@ constexpr int kMostShares = FrameCopyCrew::kSharesPerThread * (FrameCopyCrew::kM
 static_assert(kMostShares <= int(kShareMask), "share counts must fit their bits");
 
 // How long an idle helper watches for the next job before it sleeps, when
-// the last two jobs came at most that far apart; after a longer gap it
-// sleeps at once, so a slow stream costs no watching.
+// the last two jobs started at most twice that apart (the watch begins when
+// a job ends); after a longer gap it sleeps at once, so a slow stream costs
+// no watching.
 constexpr uint64_t kWatchMicroseconds = 1000;
 
 inline void CpuRelax() {
@@ -67,7 +68,7 @@ void FrameCopyCrew::Work(void* argument) {
         // that went to sleep costs a wake-up per frame, a fifth of a shared
         // large copy, so it watches for the next job a little first.
         const uint32_t seen = crew.claims_.load(std::memory_order_acquire);
-        const bool close = crew.jobGap_.load(std::memory_order_relaxed) <= kWatchMicroseconds;
+        const bool close = crew.jobGap_.load(std::memory_order_relaxed) <= 2 * kWatchMicroseconds;
         const uint64_t until = close ? platform::MonotonicMicroseconds() + kWatchMicroseconds : 0;
         bool next = false;
         while (!next && !crew.stopping_.load(std::memory_order_acquire) &&
