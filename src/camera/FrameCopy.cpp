@@ -435,7 +435,8 @@ void CopyTransposed(const Source& source, uint16_t* destination, int w, int h, L
     constexpr int kEdge = kTileEdge<kStream>;
     // The destination has w rows of h pixels.
     if (w < 8 || h < 8) {
-        if (s0 != 0) return;
+        // One strip: only the share that holds it copies.
+        if (s0 != 0 || s1 <= 0) return;
         for (int r = 0; r < w; ++r)
             for (int c = 0; c < h; ++c) {
                 const int x = layout.flipRows ? w - 1 - r : r, y = layout.flipCols ? h - 1 - c : c;

@@ -129,6 +129,20 @@ TEST_P(FrameCopyShapes, EveryOrientationMatchesTheMappingTable) {
                     << "32-bit in " << parts << " shares";
                 EXPECT_TRUE(d16.GuardsIntact() && d32.GuardsIntact()) << parts << " shares";
             }
+            // Each pixel is written by exactly one share: shares on other
+            // threads must never write the same memory.
+            {
+                constexpr int kParts = 3;
+                std::vector<uint16_t> want(pixels), got(pixels);
+                CopyFrame16(source16.data(), want.data(), w, h, rotation, mirror);
+                size_t written = 0;
+                for (int part = 0; part < kParts; ++part) {
+                    for (size_t i = 0; i < pixels; ++i) got[i] = uint16_t(~want[i]);
+                    CopyFrame16Part(source16.data(), got.data(), w, h, rotation, mirror, part, kParts);
+                    for (size_t i = 0; i < pixels; ++i) written += got[i] == want[i];
+                }
+                EXPECT_EQ(written, pixels) << "pixels written by the " << kParts << " shares together";
+            }
         }
     }
 }
