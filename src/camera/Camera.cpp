@@ -10,7 +10,6 @@
 #include "camera/AcquisitionBuffered.h"
 #include "camera/AcquisitionDeferred.h"
 #include "camera/AcquisitionDirect.h"
-#include "camera/FrameCopy.h"
 #include "camera/Readout.h"
 #include "core/GuardedBuffer.h"
 #include "core/StatusText.h"
@@ -562,9 +561,6 @@ Status Camera::AcquisitionPrepare(int kind, int frames, Readout* readout, Acquis
                       static_cast<intptr_t>(__LINE__));
     }
     readout->RingStoreSet(&internalRings_);
-    // Threads are made here, before the start, and only for frames worth sharing.
-    if (CopyFramePartsWorth(readout->Width(), readout->Height(), FrameCopyCrew::kMostHelpers + 1) > 1)
-        copyCrew_.Start(FrameCopyCrew::HelpersAfforded());
     readout->CopyCrewSet(&copyCrew_);
     if (status == STATUS_NO_ERROR) status = readout->Allocate();
     if (status != STATUS_NO_ERROR) {
@@ -589,6 +585,8 @@ Status Camera::AcquisitionPrepare(int kind, int frames, Readout* readout, Acquis
         delete readout;
         return RingTooLarge(status, std::max(frames, capacity));
     }
+    // Threads are made here, before the start.
+    copyCrew_.Prepare(readout->Width(), readout->Height());
     acquisitionKind_ = kind;
     framesRequested_ = frames;
     framesAvailable_ = 0;

@@ -53,6 +53,10 @@ void FrameCopyCrew::Start(int helpers) {
     }
 }
 
+void FrameCopyCrew::Prepare(int width, int height) {
+    if (CopyFramePartsWorth(width, height, kMostHelpers + 1) > 1) Start(HelpersAfforded());
+}
+
 void FrameCopyCrew::Stop() {
     stopping_.store(true, std::memory_order_release);
     for (int i = 0; i < helperCount_; ++i) helpers_[i].go.Set();
@@ -123,18 +127,22 @@ bool FrameCopyCrew::Run(const Job& job, int parts) {
     return true;
 }
 
+bool FrameCopyCrew::Shared(const Job& job) {
+    if (helperCount_ == 0) return false;
+    const int parts = CopyFramePartsWorth(job.width, job.height, kSharesPerThread * (helperCount_ + 1));
+    return parts > 1 && Run(job, parts);
+}
+
 void FrameCopyCrew::Copy16(const uint16_t* source, uint16_t* destination, int width, int height, int rotation,
                            int mirror) {
-    const int parts = CopyFramePartsWorth(width, height, kSharesPerThread * (helperCount_ + 1));
-    if (parts > 1 && Run(Job{source, destination, width, height, rotation, mirror, 0, false}, parts)) return;
-    CopyFrame16(source, destination, width, height, rotation, mirror);
+    if (!Shared(Job{source, destination, width, height, rotation, mirror, 0, false}))
+        CopyFrame16(source, destination, width, height, rotation, mirror);
 }
 
 void FrameCopyCrew::Copy32(const uint32_t* source, uint16_t* destination, int width, int height, int rotation,
                            int mirror, int shift) {
-    const int parts = CopyFramePartsWorth(width, height, kSharesPerThread * (helperCount_ + 1));
-    if (parts > 1 && Run(Job{source, destination, width, height, rotation, mirror, shift, true}, parts)) return;
-    CopyFrame32(source, destination, width, height, rotation, mirror, shift);
+    if (!Shared(Job{source, destination, width, height, rotation, mirror, shift, true}))
+        CopyFrame32(source, destination, width, height, rotation, mirror, shift);
 }
 
 }  // namespace zyra

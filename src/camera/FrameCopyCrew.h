@@ -35,6 +35,9 @@ public:
     // Brings the crew up to `helpers` threads (never down). Helpers the system
     // refuses are simply not there: copies share among those running.
     void Start(int helpers);
+    // Before an acquisition of width × height frames: starts the helpers this
+    // machine affords when such frames are worth sharing.
+    void Prepare(int width, int height);
     // Ends and joins every helper; no copy may be running.
     void Stop();
     int Helpers() const { return helperCount_; }
@@ -57,6 +60,10 @@ private:
         platform::Thread thread;
     };
 
+    // Copies the job in shares; false, with nothing copied, when there are
+    // no helpers, the frame is not worth sharing or the crew is busy with
+    // another caller's copy.
+    bool Shared(const Job& job);
     // Hands out shares to the helpers and takes its own; false when the crew
     // is busy with another caller's copy (nothing was copied).
     bool Run(const Job& job, int parts);
