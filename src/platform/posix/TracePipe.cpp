@@ -174,7 +174,11 @@ bool TracePipe::Write(const void* data, size_t bytes) {
     page.sent.store(++impl_->written, std::memory_order_seq_cst);
     // The drain finds a listener gone, and runs while the listener copies.
     if (!TraceWake(impl_->descriptor, page.listenerAsleep) || !TraceWakesDrain(impl_->descriptor)) {
-        return Dropped(*impl_);
+        // A listener that took the message before it went has had it: the
+        // write succeeded, as a send does whatever the reader does next.
+        const bool taken = page.taken.load(std::memory_order_acquire) >= impl_->written;
+        Dropped(*impl_);
+        return taken;
     }
     return true;
 }
