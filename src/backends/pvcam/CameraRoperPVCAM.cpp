@@ -1148,26 +1148,26 @@ Status CameraRoperPVCAM::AcquisitionStart() {
     return STATUS_NO_ERROR;
 }
 
+bool CameraRoperPVCAM::Circular() const {
+    const int kind = AcquisitionKindGet();
+    return kind == ACQUISITION_CONTINUOUS || kind == ACQUISITION_FOCUS;
+}
+
+// A circular acquisition is finished and stopped whether it ends or is aborted.
+Status CameraRoperPVCAM::CircularStop() {
+    const Status status = Device(driver_->pl_exp_finish_seq(hcam_, buffer_, 0));
+    const Status stopped = Device(driver_->pl_exp_stop_cont(hcam_, CCS_NO_CHANGE));
+    return status != STATUS_NO_ERROR ? status : stopped;
+}
+
 Status CameraRoperPVCAM::AcquisitionStop() {
     StateSet(CAMERA_STOPPED);
-    const int kind = AcquisitionKindGet();
-    if (kind == ACQUISITION_CONTINUOUS || kind == ACQUISITION_FOCUS) {
-        Status status = Device(driver_->pl_exp_finish_seq(hcam_, buffer_, 0));
-        const Status stopped = Device(driver_->pl_exp_stop_cont(hcam_, CCS_NO_CHANGE));
-        return status != STATUS_NO_ERROR ? status : stopped;
-    }
-    return STATUS_NO_ERROR;
+    return Circular() ? CircularStop() : STATUS_NO_ERROR;
 }
 
 Status CameraRoperPVCAM::AcquisitionAbort() {
     StateSet(CAMERA_STOPPED);
-    const int kind = AcquisitionKindGet();
-    if (kind == ACQUISITION_CONTINUOUS || kind == ACQUISITION_FOCUS) {
-        Status status = Device(driver_->pl_exp_finish_seq(hcam_, buffer_, 0));
-        const Status stopped = Device(driver_->pl_exp_stop_cont(hcam_, CCS_NO_CHANGE));
-        return status != STATUS_NO_ERROR ? status : stopped;
-    }
-    return Device(driver_->pl_exp_abort(hcam_, CCS_NO_CHANGE));
+    return Circular() ? CircularStop() : Device(driver_->pl_exp_abort(hcam_, CCS_NO_CHANGE));
 }
 
 Status CameraRoperPVCAM::AcquisitionEnd() {

@@ -251,6 +251,8 @@ private:
     Status ClockingApply(int mode);
     int16_t ExposureMode() const;
     Status BeginFailed(Status status);
+    bool Circular() const;
+    Status CircularStop();
     Status BeginCircular(int kind);
     Status FrameGeometry(int regionIndex);
     // A begin after its sequence was set up: buffers, readout, lock.
