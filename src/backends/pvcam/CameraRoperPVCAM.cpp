@@ -1281,10 +1281,9 @@ int CameraRoperPVCAM::BufferGetDefaultCount() {
                           known ? frameHeight_ * BinningY() : sensorHeight_, ExposureSeconds());
 }
 
-Status CameraRoperPVCAM::BufferAllocateSequence(int frames) {
+// PVCAM counts the bytes it fills in 32 bits.
+Status CameraRoperPVCAM::BufferAllocateFrames(size_t bytes) {
     BufferFree();
-    const size_t bytes = kineticsRun_ ? static_cast<size_t>(streamBytes_)
-                                      : static_cast<size_t>(frames) * static_cast<size_t>(exposureStride_);
     if (bytes == 0 || bytes > UINT32_MAX) return Refuse(STATUS_INSUFFICIENT_MEMORY, L"The frames do not fit in memory.");
     buffer_ = static_cast<uint8_t*>(GuardedBuffer::Allocate(bytes));
     if (buffer_ == nullptr) return STATUS_INSUFFICIENT_MEMORY;
@@ -1292,14 +1291,13 @@ Status CameraRoperPVCAM::BufferAllocateSequence(int frames) {
     return STATUS_NO_ERROR;
 }
 
+Status CameraRoperPVCAM::BufferAllocateSequence(int frames) {
+    return BufferAllocateFrames(kineticsRun_ ? static_cast<size_t>(streamBytes_)
+                                             : static_cast<size_t>(frames) * static_cast<size_t>(exposureStride_));
+}
+
 Status CameraRoperPVCAM::BufferAllocateContinuous() {
-    BufferFree();
-    const size_t bytes = static_cast<size_t>(BufferGetDefaultCount()) * static_cast<size_t>(exposureStride_);
-    if (bytes == 0 || bytes > UINT32_MAX) return Refuse(STATUS_INSUFFICIENT_MEMORY, L"The frames do not fit in memory.");
-    buffer_ = static_cast<uint8_t*>(GuardedBuffer::Allocate(bytes));
-    if (buffer_ == nullptr) return STATUS_INSUFFICIENT_MEMORY;
-    bufferBytes_ = bytes;
-    return STATUS_NO_ERROR;
+    return BufferAllocateFrames(static_cast<size_t>(BufferGetDefaultCount()) * static_cast<size_t>(exposureStride_));
 }
 
 Status CameraRoperPVCAM::BufferAllocateFocus() { return BufferAllocateContinuous(); }
