@@ -107,50 +107,56 @@ Status CameraQImaging::DialogCamera(int* canceled) {
 Status CameraQImaging::OpenSteps() {
     using Step = Status (CameraQImaging::*)();
     static constexpr Step kSteps[] = {
-        &CameraQImaging::ExposureRead,     &CameraQImaging::AdcOffsetRead,   nullptr,
-        &CameraQImaging::IntensifierRead,  &CameraQImaging::TriggerDelayRead, &CameraQImaging::NormalizedGainRead,
-        nullptr,                           &CameraQImaging::ShutterRead,     &CameraQImaging::SyncBRead,
-        &CameraQImaging::BinningRead,      &CameraQImaging::TriggerRead,     &CameraQImaging::FormatRead,
-        &CameraQImaging::CameraModeRead,   &CameraQImaging::FanRead,         nullptr,
-        &CameraQImaging::PortRead,         &CameraQImaging::SpeedRead,       &CameraQImaging::EMGainRead,
-        nullptr,                           &CameraQImaging::ClearingRead,
+        &CameraQImaging::ExposureRead,  &CameraQImaging::AdcOffsetRead,   &CameraQImaging::SensorRead,
+        &CameraQImaging::IntensifierRead, &CameraQImaging::TriggerDelayRead, &CameraQImaging::NormalizedGainRead,
+        &CameraQImaging::CoolerRead,    &CameraQImaging::ShutterRead,     &CameraQImaging::SyncBRead,
+        &CameraQImaging::BinningRead,   &CameraQImaging::TriggerRead,     &CameraQImaging::FormatRead,
+        &CameraQImaging::CameraModeRead, &CameraQImaging::FanRead,        &CameraQImaging::SensitivityRead,
+        &CameraQImaging::PortRead,      &CameraQImaging::SpeedRead,       &CameraQImaging::EMGainRead,
+        &CameraQImaging::DelaysRead,    &CameraQImaging::ClearingRead,
     };
     Clear();
-    for (size_t i = 0; i < std::size(kSteps); ++i) {
-        Status status = STATUS_NO_ERROR;
-        if (kSteps[i] != nullptr) {
-            status = (this->*kSteps[i])();
-        } else if (i == 2) {
-            // Sensor size, the full sensor as ROI, and the image as the defaults give it.
-            uint32_t width = 0, height = 0;
-            status = InfoRead(qinfCcdWidth, &width);
-            if (status == STATUS_NO_ERROR) status = InfoRead(qinfCcdHeight, &height);
-            sensorWidth_ = static_cast<int>(std::min<uint32_t>(width, INT_MAX));
-            sensorHeight_ = static_cast<int>(std::min<uint32_t>(height, INT_MAX));
-            if (status == STATUS_NO_ERROR) ROIClear();
-            GeometryRefresh();
-        } else if (i == 6) {
-            uint32_t value = 0;
-            coolerPresent_ = driver_->QCam_GetInfo(handle_, qinfCooled, &value) == qerrSuccess;
-            coolerOn_ = coolerPresent_ && HasList(qprmCoolerActive);
-        } else if (i == 14) {
-            uint32_t blackout = 0, high = 0;
-            if ((status = InfoRead(qinfBlackoutMode, &blackout)) == STATUS_NO_ERROR) {
-                status = InfoRead(qinfHighSensitivityMode, &high);
-            }
-            blackoutAvailable_ = blackout != 0;
-            highSensitivityAvailable_ = high != 0;
-        } else if (i == 18) {
-            status = DelayRead(qinfOpenDelay, qprmOpenDelay, L"Open delay range is invalid ([%d, %d]).",
-                               &openDelayMinimum_, &openDelayMaximum_, &openDelay_);
-            if (status == STATUS_NO_ERROR) {
-                status = DelayRead(qinfCloseDelay, qprmCloseDelay, L"Close delay range is invalid ([%d, %d]).",
-                                   &closeDelayMinimum_, &closeDelayMaximum_, &closeDelay_);
-            }
-        }
+    for (const Step step : kSteps) {
+        const Status status = (this->*step)();
         if (status != STATUS_NO_ERROR) return status;
     }
     return STATUS_NO_ERROR;
+}
+
+// Sensor size, the full sensor as ROI, and the image as the defaults give it.
+Status CameraQImaging::SensorRead() {
+    uint32_t width = 0, height = 0;
+    Status status = InfoRead(qinfCcdWidth, &width);
+    if (status == STATUS_NO_ERROR) status = InfoRead(qinfCcdHeight, &height);
+    sensorWidth_ = static_cast<int>(std::min<uint32_t>(width, INT_MAX));
+    sensorHeight_ = static_cast<int>(std::min<uint32_t>(height, INT_MAX));
+    if (status == STATUS_NO_ERROR) ROIClear();
+    GeometryRefresh();
+    return status;
+}
+
+Status CameraQImaging::CoolerRead() {
+    uint32_t value = 0;
+    coolerPresent_ = driver_->QCam_GetInfo(handle_, qinfCooled, &value) == qerrSuccess;
+    coolerOn_ = coolerPresent_ && HasList(qprmCoolerActive);
+    return STATUS_NO_ERROR;
+}
+
+Status CameraQImaging::SensitivityRead() {
+    uint32_t blackout = 0, high = 0;
+    Status status = InfoRead(qinfBlackoutMode, &blackout);
+    if (status == STATUS_NO_ERROR) status = InfoRead(qinfHighSensitivityMode, &high);
+    blackoutAvailable_ = blackout != 0;
+    highSensitivityAvailable_ = high != 0;
+    return status;
+}
+
+Status CameraQImaging::DelaysRead() {
+    const Status status = DelayRead(qinfOpenDelay, qprmOpenDelay, L"Open delay range is invalid ([%d, %d]).",
+                                    &openDelayMinimum_, &openDelayMaximum_, &openDelay_);
+    if (status != STATUS_NO_ERROR) return status;
+    return DelayRead(qinfCloseDelay, qprmCloseDelay, L"Close delay range is invalid ([%d, %d]).", &closeDelayMinimum_,
+                     &closeDelayMaximum_, &closeDelay_);
 }
 
 void CameraQImaging::Clear() {

@@ -195,6 +195,10 @@ private:
     Status GeometryRefresh();
     Status ExposureRead();
     Status AdcOffsetRead();
+    Status SensorRead();
+    Status CoolerRead();
+    Status SensitivityRead();
+    Status DelaysRead();
     Status IntensifierRead();
     Status TriggerDelayRead();
     Status NormalizedGainRead();
