@@ -918,10 +918,9 @@ Status CameraQImaging::AcquisitionBeginScripting(const wchar_t*) {
 }
 
 Status CameraQImaging::AcquisitionStart() {
-    startTime_ = platform::TickCount();
     const Status status = Camera::AcquisitionStart();
     if (status != STATUS_NO_ERROR) return status;
-    StateSet(CAMERA_RUNNING);
+    AcquisitionMarkRunning();
     return STATUS_NO_ERROR;
 }
 
