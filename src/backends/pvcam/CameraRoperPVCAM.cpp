@@ -1148,26 +1148,26 @@ Status CameraRoperPVCAM::AcquisitionStart() {
     return STATUS_NO_ERROR;
 }
 
+bool CameraRoperPVCAM::Circular() const {
+    const int kind = AcquisitionKindGet();
+    return kind == ACQUISITION_CONTINUOUS || kind == ACQUISITION_FOCUS;
+}
+
+// A circular acquisition is finished and stopped whether it ends or is aborted.
+Status CameraRoperPVCAM::CircularStop() {
+    const Status status = Device(driver_->pl_exp_finish_seq(hcam_, buffer_, 0));
+    const Status stopped = Device(driver_->pl_exp_stop_cont(hcam_, CCS_NO_CHANGE));
+    return status != STATUS_NO_ERROR ? status : stopped;
+}
+
 Status CameraRoperPVCAM::AcquisitionStop() {
     StateSet(CAMERA_STOPPED);
-    const int kind = AcquisitionKindGet();
-    if (kind == ACQUISITION_CONTINUOUS || kind == ACQUISITION_FOCUS) {
-        Status status = Device(driver_->pl_exp_finish_seq(hcam_, buffer_, 0));
-        const Status stopped = Device(driver_->pl_exp_stop_cont(hcam_, CCS_NO_CHANGE));
-        return status != STATUS_NO_ERROR ? status : stopped;
-    }
-    return STATUS_NO_ERROR;
+    return Circular() ? CircularStop() : STATUS_NO_ERROR;
 }
 
 Status CameraRoperPVCAM::AcquisitionAbort() {
     StateSet(CAMERA_STOPPED);
-    const int kind = AcquisitionKindGet();
-    if (kind == ACQUISITION_CONTINUOUS || kind == ACQUISITION_FOCUS) {
-        Status status = Device(driver_->pl_exp_finish_seq(hcam_, buffer_, 0));
-        const Status stopped = Device(driver_->pl_exp_stop_cont(hcam_, CCS_NO_CHANGE));
-        return status != STATUS_NO_ERROR ? status : stopped;
-    }
-    return Device(driver_->pl_exp_abort(hcam_, CCS_NO_CHANGE));
+    return Circular() ? CircularStop() : Device(driver_->pl_exp_abort(hcam_, CCS_NO_CHANGE));
 }
 
 Status CameraRoperPVCAM::AcquisitionEnd() {
@@ -1281,10 +1281,9 @@ int CameraRoperPVCAM::BufferGetDefaultCount() {
                           known ? frameHeight_ * BinningY() : sensorHeight_, ExposureSeconds());
 }
 
-Status CameraRoperPVCAM::BufferAllocateSequence(int frames) {
+// PVCAM counts the bytes it fills in 32 bits.
+Status CameraRoperPVCAM::BufferAllocateFrames(size_t bytes) {
     BufferFree();
-    const size_t bytes = kineticsRun_ ? static_cast<size_t>(streamBytes_)
-                                      : static_cast<size_t>(frames) * static_cast<size_t>(exposureStride_);
     if (bytes == 0 || bytes > UINT32_MAX) return Refuse(STATUS_INSUFFICIENT_MEMORY, L"The frames do not fit in memory.");
     buffer_ = static_cast<uint8_t*>(GuardedBuffer::Allocate(bytes));
     if (buffer_ == nullptr) return STATUS_INSUFFICIENT_MEMORY;
@@ -1292,14 +1291,13 @@ Status CameraRoperPVCAM::BufferAllocateSequence(int frames) {
     return STATUS_NO_ERROR;
 }
 
+Status CameraRoperPVCAM::BufferAllocateSequence(int frames) {
+    return BufferAllocateFrames(kineticsRun_ ? static_cast<size_t>(streamBytes_)
+                                             : static_cast<size_t>(frames) * static_cast<size_t>(exposureStride_));
+}
+
 Status CameraRoperPVCAM::BufferAllocateContinuous() {
-    BufferFree();
-    const size_t bytes = static_cast<size_t>(BufferGetDefaultCount()) * static_cast<size_t>(exposureStride_);
-    if (bytes == 0 || bytes > UINT32_MAX) return Refuse(STATUS_INSUFFICIENT_MEMORY, L"The frames do not fit in memory.");
-    buffer_ = static_cast<uint8_t*>(GuardedBuffer::Allocate(bytes));
-    if (buffer_ == nullptr) return STATUS_INSUFFICIENT_MEMORY;
-    bufferBytes_ = bytes;
-    return STATUS_NO_ERROR;
+    return BufferAllocateFrames(static_cast<size_t>(BufferGetDefaultCount()) * static_cast<size_t>(exposureStride_));
 }
 
 Status CameraRoperPVCAM::BufferAllocateFocus() { return BufferAllocateContinuous(); }

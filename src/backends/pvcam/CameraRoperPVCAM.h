@@ -251,6 +251,9 @@ private:
     Status ClockingApply(int mode);
     int16_t ExposureMode() const;
     Status BeginFailed(Status status);
+    Status BufferAllocateFrames(size_t bytes);
+    bool Circular() const;
+    Status CircularStop();
     Status BeginCircular(int kind);
     Status FrameGeometry(int regionIndex);
     // A begin after its sequence was set up: buffers, readout, lock.

@@ -107,50 +107,56 @@ Status CameraQImaging::DialogCamera(int* canceled) {
 Status CameraQImaging::OpenSteps() {
     using Step = Status (CameraQImaging::*)();
     static constexpr Step kSteps[] = {
-        &CameraQImaging::ExposureRead,     &CameraQImaging::AdcOffsetRead,   nullptr,
-        &CameraQImaging::IntensifierRead,  &CameraQImaging::TriggerDelayRead, &CameraQImaging::NormalizedGainRead,
-        nullptr,                           &CameraQImaging::ShutterRead,     &CameraQImaging::SyncBRead,
-        &CameraQImaging::BinningRead,      &CameraQImaging::TriggerRead,     &CameraQImaging::FormatRead,
-        &CameraQImaging::CameraModeRead,   &CameraQImaging::FanRead,         nullptr,
-        &CameraQImaging::PortRead,         &CameraQImaging::SpeedRead,       &CameraQImaging::EMGainRead,
-        nullptr,                           &CameraQImaging::ClearingRead,
+        &CameraQImaging::ExposureRead,  &CameraQImaging::AdcOffsetRead,   &CameraQImaging::SensorRead,
+        &CameraQImaging::IntensifierRead, &CameraQImaging::TriggerDelayRead, &CameraQImaging::NormalizedGainRead,
+        &CameraQImaging::CoolerRead,    &CameraQImaging::ShutterRead,     &CameraQImaging::SyncBRead,
+        &CameraQImaging::BinningRead,   &CameraQImaging::TriggerRead,     &CameraQImaging::FormatRead,
+        &CameraQImaging::CameraModeRead, &CameraQImaging::FanRead,        &CameraQImaging::SensitivityRead,
+        &CameraQImaging::PortRead,      &CameraQImaging::SpeedRead,       &CameraQImaging::EMGainRead,
+        &CameraQImaging::DelaysRead,    &CameraQImaging::ClearingRead,
     };
     Clear();
-    for (size_t i = 0; i < std::size(kSteps); ++i) {
-        Status status = STATUS_NO_ERROR;
-        if (kSteps[i] != nullptr) {
-            status = (this->*kSteps[i])();
-        } else if (i == 2) {
-            // Sensor size, the full sensor as ROI, and the image as the defaults give it.
-            uint32_t width = 0, height = 0;
-            status = InfoRead(qinfCcdWidth, &width);
-            if (status == STATUS_NO_ERROR) status = InfoRead(qinfCcdHeight, &height);
-            sensorWidth_ = static_cast<int>(std::min<uint32_t>(width, INT_MAX));
-            sensorHeight_ = static_cast<int>(std::min<uint32_t>(height, INT_MAX));
-            if (status == STATUS_NO_ERROR) ROIClear();
-            GeometryRefresh();
-        } else if (i == 6) {
-            uint32_t value = 0;
-            coolerPresent_ = driver_->QCam_GetInfo(handle_, qinfCooled, &value) == qerrSuccess;
-            coolerOn_ = coolerPresent_ && HasList(qprmCoolerActive);
-        } else if (i == 14) {
-            uint32_t blackout = 0, high = 0;
-            if ((status = InfoRead(qinfBlackoutMode, &blackout)) == STATUS_NO_ERROR) {
-                status = InfoRead(qinfHighSensitivityMode, &high);
-            }
-            blackoutAvailable_ = blackout != 0;
-            highSensitivityAvailable_ = high != 0;
-        } else if (i == 18) {
-            status = DelayRead(qinfOpenDelay, qprmOpenDelay, L"Open delay range is invalid ([%d, %d]).",
-                               &openDelayMinimum_, &openDelayMaximum_, &openDelay_);
-            if (status == STATUS_NO_ERROR) {
-                status = DelayRead(qinfCloseDelay, qprmCloseDelay, L"Close delay range is invalid ([%d, %d]).",
-                                   &closeDelayMinimum_, &closeDelayMaximum_, &closeDelay_);
-            }
-        }
+    for (const Step step : kSteps) {
+        const Status status = (this->*step)();
         if (status != STATUS_NO_ERROR) return status;
     }
     return STATUS_NO_ERROR;
+}
+
+// Sensor size, the full sensor as ROI, and the image as the defaults give it.
+Status CameraQImaging::SensorRead() {
+    uint32_t width = 0, height = 0;
+    Status status = InfoRead(qinfCcdWidth, &width);
+    if (status == STATUS_NO_ERROR) status = InfoRead(qinfCcdHeight, &height);
+    sensorWidth_ = static_cast<int>(std::min<uint32_t>(width, INT_MAX));
+    sensorHeight_ = static_cast<int>(std::min<uint32_t>(height, INT_MAX));
+    if (status == STATUS_NO_ERROR) ROIClear();
+    GeometryRefresh();
+    return status;
+}
+
+Status CameraQImaging::CoolerRead() {
+    uint32_t value = 0;
+    coolerPresent_ = driver_->QCam_GetInfo(handle_, qinfCooled, &value) == qerrSuccess;
+    coolerOn_ = coolerPresent_ && HasList(qprmCoolerActive);
+    return STATUS_NO_ERROR;
+}
+
+Status CameraQImaging::SensitivityRead() {
+    uint32_t blackout = 0, high = 0;
+    Status status = InfoRead(qinfBlackoutMode, &blackout);
+    if (status == STATUS_NO_ERROR) status = InfoRead(qinfHighSensitivityMode, &high);
+    blackoutAvailable_ = blackout != 0;
+    highSensitivityAvailable_ = high != 0;
+    return status;
+}
+
+Status CameraQImaging::DelaysRead() {
+    const Status status = DelayRead(qinfOpenDelay, qprmOpenDelay, L"Open delay range is invalid ([%d, %d]).",
+                                    &openDelayMinimum_, &openDelayMaximum_, &openDelay_);
+    if (status != STATUS_NO_ERROR) return status;
+    return DelayRead(qinfCloseDelay, qprmCloseDelay, L"Close delay range is invalid ([%d, %d]).", &closeDelayMinimum_,
+                     &closeDelayMaximum_, &closeDelay_);
 }
 
 void CameraQImaging::Clear() {
@@ -179,6 +185,19 @@ Status CameraQImaging::ListRead(uint32_t key, int room, uint32_t* codes, int* co
     const Status status = Vendor(driver_->QCam_GetParamSparseTable(&stored_, key, codes, &n));
     // A library that reports more than the room it was given wrote no more than that.
     *count = status == STATUS_NO_ERROR ? std::clamp<int32_t>(n, 0, room) : 0;
+    return status;
+}
+
+// A mode list whose codes the camera model does not know is the driver's fault.
+Status CameraQImaging::ModesRead(uint32_t key, int room, uint32_t* codes, int* count, uint32_t lowest,
+                                 uint32_t highest, const wchar_t* what) {
+    const Status status = ListRead(key, room, codes, count);
+    for (int i = 0; status == STATUS_NO_ERROR && i < *count; ++i) {
+        if (codes[i] < lowest || codes[i] > highest) {
+            return Fail(STATUS_DRIVER_ERROR, L"An unknown %s mode (%d) set in the driver.", what,
+                        static_cast<int>(codes[i]));
+        }
+    }
     return status;
 }
 
@@ -302,25 +321,13 @@ Status CameraQImaging::NormalizedGainRead() {
 
 Status CameraQImaging::ShutterRead() {
     if (!HasList(qprmShutterState)) return STATUS_NO_ERROR;
-    const Status status = ListRead(qprmShutterState, 3, shutters_, &shutterCount_);
-    for (int i = 0; status == STATUS_NO_ERROR && i < shutterCount_; ++i) {
-        if (shutters_[i] > 2) {
-            return Fail(STATUS_DRIVER_ERROR, L"An unknown shutter mode (%d) set in the driver.", static_cast<int>(shutters_[i]));
-        }
-    }
-    return status;
+    return ModesRead(qprmShutterState, 3, shutters_, &shutterCount_, 0, 2, L"shutter");
 }
 
 Status CameraQImaging::SyncBRead() {
+    syncB_ = Choice{};
     if (!HasList(qprmSyncb)) return STATUS_NO_ERROR;
-    const Status status = ListRead(qprmSyncb, 2, syncB_.codes, &syncB_.count);
-    for (int i = 0; status == STATUS_NO_ERROR && i < syncB_.count; ++i) {
-        if (syncB_.codes[i] > 1) {
-            return Fail(STATUS_DRIVER_ERROR, L"An unknown sync B mode (%d) set in the driver.", static_cast<int>(syncB_.codes[i]));
-        }
-    }
-    syncB_.index = 0;
-    return status;
+    return ModesRead(qprmSyncb, 2, syncB_.codes, &syncB_.count, 0, 1, L"sync B");
 }
 
 Status CameraQImaging::BinningRead() {
@@ -367,13 +374,7 @@ void CameraQImaging::BinningRelease() {
 Status CameraQImaging::TriggerRead() {
     triggerPulse_ = true;
     if (!HasList(qprmTriggerType)) return STATUS_NO_ERROR;
-    const Status status = ListRead(qprmTriggerType, 8, triggers_, &triggerCount_);
-    for (int i = 0; status == STATUS_NO_ERROR && i < triggerCount_; ++i) {
-        if (triggers_[i] > 7) {
-            return Fail(STATUS_DRIVER_ERROR, L"An unknown trigger mode (%d) set in the driver.", static_cast<int>(triggers_[i]));
-        }
-    }
-    return status;
+    return ModesRead(qprmTriggerType, 8, triggers_, &triggerCount_, 0, 7, L"trigger");
 }
 
 Status CameraQImaging::FormatRead() {
@@ -392,13 +393,7 @@ Status CameraQImaging::FormatRead() {
 Status CameraQImaging::CameraModeRead() {
     cameraMode_ = Choice{};
     if (!HasList(qprmCameraMode)) return STATUS_NO_ERROR;
-    const Status status = ListRead(qprmCameraMode, 2, cameraMode_.codes, &cameraMode_.count);
-    for (int i = 0; status == STATUS_NO_ERROR && i < cameraMode_.count; ++i) {
-        if (cameraMode_.codes[i] > 1) {
-            return Fail(STATUS_DRIVER_ERROR, L"An unknown camera mode (%d) set in the driver.", static_cast<int>(cameraMode_.codes[i]));
-        }
-    }
-    return status;
+    return ModesRead(qprmCameraMode, 2, cameraMode_.codes, &cameraMode_.count, 0, 1, L"camera");
 }
 
 Status CameraQImaging::FanRead() {
@@ -406,13 +401,7 @@ Status CameraQImaging::FanRead() {
     uint32_t control = 0;
     if (driver_->QCam_GetInfo(handle_, qinfFanControl, &control) != qerrSuccess || control == 0) return STATUS_NO_ERROR;
     if (!HasList(qprmFan)) return STATUS_NO_ERROR;
-    const Status status = ListRead(qprmFan, 4, fan_.codes, &fan_.count);
-    for (int i = 0; status == STATUS_NO_ERROR && i < fan_.count; ++i) {
-        if (fan_.codes[i] < 1 || fan_.codes[i] > 4) {
-            return Fail(STATUS_DRIVER_ERROR, L"An unknown fan mode (%d) set in the driver.", static_cast<int>(fan_.codes[i]));
-        }
-    }
-    return status;
+    return ModesRead(qprmFan, 4, fan_.codes, &fan_.count, 1, 4, L"fan");
 }
 
 Status CameraQImaging::PortRead() {
@@ -472,13 +461,7 @@ Status CameraQImaging::DelayRead(uint32_t infoKey, uint32_t key, const wchar_t* 
 Status CameraQImaging::ClearingRead() {
     clearing_ = Choice{};
     if (!HasList(qprmClearingMode)) return STATUS_NO_ERROR;
-    const Status status = ListRead(qprmClearingMode, 4, clearing_.codes, &clearing_.count);
-    for (int i = 0; status == STATUS_NO_ERROR && i < clearing_.count; ++i) {
-        if (clearing_.codes[i] > 1) {
-            return Fail(STATUS_DRIVER_ERROR, L"An unknown clearing mode (%d) set in the driver.", static_cast<int>(clearing_.codes[i]));
-        }
-    }
-    return status;
+    return ModesRead(qprmClearingMode, 4, clearing_.codes, &clearing_.count, 0, 1, L"clearing");
 }
 
 // ---------------------------------------------------------------- the camera model
@@ -935,10 +918,9 @@ Status CameraQImaging::AcquisitionBeginScripting(const wchar_t*) {
 }
 
 Status CameraQImaging::AcquisitionStart() {
-    startTime_ = platform::TickCount();
     const Status status = Camera::AcquisitionStart();
     if (status != STATUS_NO_ERROR) return status;
-    StateSet(CAMERA_RUNNING);
+    AcquisitionMarkRunning();
     return STATUS_NO_ERROR;
 }
 

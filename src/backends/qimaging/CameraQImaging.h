@@ -189,10 +189,16 @@ private:
     Status Vendor(qcam_code code);
     bool HasList(uint32_t key) { return driver_->QCam_IsSparseTable(&stored_, key) == qerrSuccess; }
     Status ListRead(uint32_t key, int room, uint32_t* codes, int* count);
+    Status ModesRead(uint32_t key, int room, uint32_t* codes, int* count, uint32_t lowest, uint32_t highest,
+                     const wchar_t* what);
     Status InfoRead(uint32_t key, uint32_t* value) { return Vendor(driver_->QCam_GetInfo(handle_, key, value)); }
     Status GeometryRefresh();
     Status ExposureRead();
     Status AdcOffsetRead();
+    Status SensorRead();
+    Status CoolerRead();
+    Status SensitivityRead();
+    Status DelaysRead();
     Status IntensifierRead();
     Status TriggerDelayRead();
     Status NormalizedGainRead();
