@@ -155,9 +155,8 @@ void DriverDigitalCamcorder::StatusAppend(const wchar_t* format, ...) {
     va_end(args);
 }
 
-bool DriverDigitalCamcorder::WalkEnd() {
-    bool released = true;
-    if (devices_ == nullptr) return released;
+void DriverDigitalCamcorder::WalkEnd() {
+    if (devices_ == nullptr) return;
     if (graphHeld_) devices_->GraphRelease();
     graphHeld_ = false;
     // An apartment belongs to its thread: only the thread that began it ends it.
@@ -165,7 +164,6 @@ bool DriverDigitalCamcorder::WalkEnd() {
     apartmentBegun_ = false;
     delete devices_;
     devices_ = nullptr;
-    return released;
 }
 
 bool DriverDigitalCamcorder::Close() {

@@ -36,7 +36,7 @@ private:
     // Appends to the status text, cut to its capacity.
     void StatusAppend(const wchar_t* format, ...);
     // Ends the walk: the graph, the apartment, the walk itself.
-    bool WalkEnd();
+    void WalkEnd();
 
     platform::CaptureDevices* devices_ = nullptr;
     bool graphHeld_ = false;

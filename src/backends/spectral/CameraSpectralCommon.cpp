@@ -143,12 +143,28 @@ Status CameraSpectralCommon::ROIGetCount(int* count) {
     return STATUS_NO_ERROR;
 }
 
+Status CameraSpectralCommon::BinningXAvailable(int binning, bool* valid) {
+    *valid = binning > 0 && binning <= static_cast<int>(format_[1]);
+    return STATUS_NO_ERROR;
+}
+
+// Against the parallel length: a binning above the height would leave no row.
+Status CameraSpectralCommon::BinningYAvailable(int binning, bool* valid) {
+    *valid = binning > 0 && binning <= static_cast<int>(format_[5]);
+    return STATUS_NO_ERROR;
+}
+
 Status CameraSpectralCommon::BinningSet(int x, int y) {
     bool valid = false;
     if (BinningYAvailable(y, &valid) != STATUS_NO_ERROR || !valid) return STATUS_INVALID_PARAMETER;
     if (BinningXAvailable(x, &valid) != STATUS_NO_ERROR || !valid) return STATUS_INVALID_PARAMETER;
     binningX_ = x;
     binningY_ = y;
+    return STATUS_NO_ERROR;
+}
+
+Status CameraSpectralCommon::GainGetType(int* type) {
+    *type = 2;
     return STATUS_NO_ERROR;
 }
 

@@ -42,11 +42,16 @@ public:
     // Negative coordinates or an end not after its start: 3.
     Status ROICheck(int x1, int y1, int x2, int y2, bool* valid) override;
     Status ROIGetCount(int* count) override;
+    // Up to the serial and the parallel length of the format block.
+    Status BinningXAvailable(int binning, bool* valid) override;
+    Status BinningYAvailable(int binning, bool* valid) override;
     Status BinningSet(int x, int y) override;
     Status SensorGetParameters(int* width, int* height, int* pixelDepth) override;
     bool ROIIsSettable() override { return true; }
     bool BinningIsSettable() override { return true; }
     bool BinningAvailable(int, int) override { return true; }
+    // Discrete gains on both models.
+    Status GainGetType(int* type) override;
 
     // --- Shutter: 0 opens it for the exposure, 4 keeps it closed
     Status ShutterSet(int mode) override;

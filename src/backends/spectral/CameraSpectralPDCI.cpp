@@ -567,21 +567,6 @@ Status CameraSpectralPDCI::GeometrySet(Geometry which, int value) {
 
 // ---------------------------------------------------------------- camera operations
 
-Status CameraSpectralPDCI::BinningXAvailable(int binning, bool* valid) {
-    *valid = binning > 0 && binning <= static_cast<int>(format_[1]);
-    return STATUS_NO_ERROR;
-}
-
-// Against the parallel length: a binning above the height would leave no row.
-Status CameraSpectralPDCI::BinningYAvailable(int binning, bool* valid) {
-    *valid = binning > 0 && binning <= static_cast<int>(format_[5]);
-    return STATUS_NO_ERROR;
-}
-
-Status CameraSpectralPDCI::GainGetType(int* type) {
-    *type = 2;
-    return STATUS_NO_ERROR;
-}
 Status CameraSpectralPDCI::GainGetCount(int* count) {
     *count = gainCount_;
     return STATUS_NO_ERROR;

@@ -43,11 +43,7 @@ public:
     Status SettingSet(const wchar_t* tag, const wchar_t* value) override;
     Status SettingGet(const wchar_t* tag, wchar_t* value, size_t capacity) override;
 
-    Status BinningXAvailable(int binning, bool* valid) override;
-    Status BinningYAvailable(int binning, bool* valid) override;
-
     // Four discrete gains labelled 1 to 4, stored only.
-    Status GainGetType(int* type) override;
     Status GainGet(int index, wchar_t* name, size_t capacity) override;
     Status GainSet(int index) override;
     Status GainGetCount(int* count) override;

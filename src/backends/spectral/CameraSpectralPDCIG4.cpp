@@ -210,20 +210,6 @@ Status CameraSpectralPDCIG4::SettingsApplyDefaults() {
     return STATUS_NO_ERROR;
 }
 
-Status CameraSpectralPDCIG4::BinningXAvailable(int binning, bool* valid) {
-    *valid = binning > 0 && binning <= static_cast<int>(format_[1]);
-    return STATUS_NO_ERROR;
-}
-
-Status CameraSpectralPDCIG4::BinningYAvailable(int binning, bool* valid) {
-    *valid = binning > 0 && binning <= static_cast<int>(format_[5]);
-    return STATUS_NO_ERROR;
-}
-
-Status CameraSpectralPDCIG4::GainGetType(int* type) {
-    *type = 2;
-    return STATUS_NO_ERROR;
-}
 Status CameraSpectralPDCIG4::GainGetCount(int* count) {
     *count = 0;
     return STATUS_NO_ERROR;

@@ -44,11 +44,9 @@ uint16_t SpectralIsrKind(specinst_i32 result) {
     return result >= 1 && result <= 5 ? static_cast<uint16_t>(result) : uint16_t{kSpectralUndefined};
 }
 
-void SpectralLink::Delay(uint32_t milliseconds) const {
-    const uint32_t start = platform::TickCount();
-    while (platform::TickCount() - start < milliseconds) {
-    }
-}
+// A pause between blocks asks nothing of the line: the thread sleeps rather
+// than spin on the clock.
+void SpectralLink::Delay(uint32_t milliseconds) const { platform::SleepMilliseconds(milliseconds); }
 
 Status SpectralLink::ReceiveByte(uint32_t timeoutMilliseconds, uint8_t* byte) {
     const uint32_t start = platform::TickCount();

@@ -50,8 +50,10 @@ protected:
         SandboxSetUp("SI_Driver_Path", SPECINST_SIMULATOR_PATH);
         sim_.Reset();
         platform::TickSourceSet(&Tick);
+        platform::SleepSinkSet(&Sleep);
     }
     void TearDown() override {
+        platform::SleepSinkSet(nullptr);
         platform::TickSourceSet(nullptr);
         sim_.Reset();
         SandboxTearDown();
@@ -61,6 +63,8 @@ protected:
         sim_.ClockAdvance(1);
         return static_cast<uint32_t>(sim_.ClockMilliseconds());
     }
+    // A pause passes on the library's clock.
+    static void Sleep(uint32_t milliseconds) { sim_.ClockAdvance(milliseconds); }
 
     std::vector<std::string> CallsNamed(const std::string& prefix) const {
         return CallsStarting(sim_.CallCount, sim_.CallGet, prefix);
