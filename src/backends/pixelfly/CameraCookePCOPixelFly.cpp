@@ -65,7 +65,6 @@ Status CameraCookePCOPixelFly::CameraOpen() {
         GainValuesRelease();
         return status;
     }
-    exposureMode_ = 0;
     ExposureModeSet(0);
     doubleShutterAvailable_ = (boardParameters_[PIXELFLY_BOARD_FEATURES_OFFSET] & 1) != 0;
     verticalBinning4_ = WordAt(boardParameters_, PIXELFLY_BOARD_CCD_CLASS_OFFSET) < 16;
