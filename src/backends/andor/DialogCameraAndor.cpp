@@ -88,15 +88,7 @@ void DialogCameraAndor::InitializeADChannels() {
     TagInteger(L"AndorADChannelCurrent", &adChannel_);
     int count = 0;
     TagInteger(L"AndorADChannelCount", &count);
-    for (int channel = 0; channel < count; ++channel) {
-        wchar_t name[kTextCapacity];
-        if (!TagName(L"AndorADChannelName", channel, name, kTextCapacity)) {
-            ComboReset(IDC_ANDOR_AD_CHANNEL);
-            EnableSet(IDC_ANDOR_AD_CHANNEL, false);
-            return;
-        }
-        ComboAdd(IDC_ANDOR_AD_CHANNEL, name);
-    }
+    if (!NamesAdd(IDC_ANDOR_AD_CHANNEL, L"AndorADChannelName", count)) return;
     ComboSelectionSet(IDC_ANDOR_AD_CHANNEL, adChannel_ + 1);
 }
 
@@ -147,15 +139,7 @@ void DialogCameraAndor::InitializeVerticalSpeeds() {
         EnableSet(IDC_ANDOR_VERTICAL_SPEED, false);
         return;
     }
-    for (int index = 0; index < count; ++index) {
-        wchar_t name[kTextCapacity];
-        if (!TagName(L"AndorVerticalSpeedName", index, name, kTextCapacity)) {
-            ComboReset(IDC_ANDOR_VERTICAL_SPEED);
-            EnableSet(IDC_ANDOR_VERTICAL_SPEED, false);
-            return;
-        }
-        ComboAdd(IDC_ANDOR_VERTICAL_SPEED, name);
-    }
+    if (!NamesAdd(IDC_ANDOR_VERTICAL_SPEED, L"AndorVerticalSpeedName", count)) return;
     TagInteger(L"AndorVerticalSpeedCurrent", &verticalSpeed_);
     ComboSelectionSet(IDC_ANDOR_VERTICAL_SPEED, verticalSpeed_ + 1);
 }
@@ -237,15 +221,7 @@ void DialogCameraAndor::InitializeFanModes() {
         EnableSet(IDC_ANDOR_FAN_MODE, false);
         return;
     }
-    for (int mode = 0; mode < count; ++mode) {
-        wchar_t name[kTextCapacity];
-        if (!TagName(L"AndorFanModeName", mode, name, kTextCapacity)) {
-            ComboReset(IDC_ANDOR_FAN_MODE);
-            EnableSet(IDC_ANDOR_FAN_MODE, false);
-            return;
-        }
-        ComboAdd(IDC_ANDOR_FAN_MODE, name);
-    }
+    if (!NamesAdd(IDC_ANDOR_FAN_MODE, L"AndorFanModeName", count)) return;
     int current = 0;
     TagInteger(L"AndorFanModeCurrent", &current);
     fanPosition_ = current + 1;
@@ -589,6 +565,19 @@ bool DialogCameraAndor::TagReal(const wchar_t* tag, double* value) {
 bool DialogCameraAndor::TagName(const wchar_t* tag, int index, wchar_t* text, size_t capacity) {
     FormatWide(text, capacity, L"%d", index);
     return camera_.SettingGet(tag, text, capacity) == STATUS_NO_ERROR;
+}
+
+bool DialogCameraAndor::NamesAdd(int control, const wchar_t* tag, int count) {
+    for (int index = 0; index < count; ++index) {
+        wchar_t name[kTextCapacity];
+        if (!TagName(tag, index, name, kTextCapacity)) {
+            ComboReset(control);
+            EnableSet(control, false);
+            return false;
+        }
+        ComboAdd(control, name);
+    }
+    return true;
 }
 
 void DialogCameraAndor::TagIntegerSet(const wchar_t* tag, int value) {
