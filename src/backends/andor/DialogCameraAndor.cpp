@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <iterator>
 
 #include "backends/andor/CameraAndor.h"
 #include "backends/andor/DriverAndor.h"
@@ -166,7 +167,12 @@ void DialogCameraAndor::InitializeShutter() {
     for (const wchar_t* entry : kShutterEntries) ComboAdd(IDC_ANDOR_SHUTTER_MODE, entry);
     int mode = 0;
     camera_.ShutterGet(&mode);
-    ComboSelectionSet(IDC_ANDOR_SHUTTER_MODE, mode == 3 ? 2 : mode == 4 ? 3 : 1);
+    // A mode the list does not hold shows as its first entry.
+    int position = 1;
+    for (size_t i = 0; i < std::size(kShutterModes); ++i) {
+        if (kShutterModes[i] == mode) position = static_cast<int>(i) + 1;
+    }
+    ComboSelectionSet(IDC_ANDOR_SHUTTER_MODE, position);
     int high = 0;
     TagInteger(L"AndorShutterTTLHigh", &high);
     ttlHigh_ = high != 0;
@@ -448,7 +454,8 @@ void DialogCameraAndor::Apply() {
             TagIntegerSet(L"AndorVerticalClockVoltageCurrent", voltage - 1);
         }
     }
-    if (const int shutter = ComboSelectionGet(IDC_ANDOR_SHUTTER_MODE); shutter >= 1 && shutter <= 3) {
+    const int shutter = ComboSelectionGet(IDC_ANDOR_SHUTTER_MODE);
+    if (shutter >= 1 && shutter <= static_cast<int>(std::size(kShutterModes))) {
         camera_.ShutterSet(kShutterModes[shutter - 1]);
     }
     if (camera_.FrameTransferAvailable()) TagIntegerSet(L"AndorFrameTransfer", frameTransfer_ ? 1 : 0);
