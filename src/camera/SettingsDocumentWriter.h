@@ -37,8 +37,8 @@ public:
     // memory is short. The caller releases it with GuardedBuffer::Release.
     static wchar_t* DocumentJoin(const wchar_t* const* pieces, size_t count);
 
-    // A vendor element's whole document: the header, "<element>\n<Camera
-    // CameraID=\"<cameraId>\"></Camera>\n<Acquisition", a blank and the
+    // A vendor element's whole document: the header, "<element>\n", the
+    // camera piece CameraIdWrite makes of cameraId, "<Acquisition", a blank and the
     // attributes written(row, &value) gives in the table's document order
     // (no blank when there are none), `close` (" " where a blank ends the
     // attributes), ">\n</Acquisition>\n</element>\n", the footer. 2 when
@@ -53,9 +53,11 @@ public:
         wchar_t attributes[kBodyCapacity];
         DocumentText list(attributes, kBodyCapacity);
         list.Attributes(table, written);
+        wchar_t camera[kBodyCapacity];
+        CameraIdWrite(cameraId, camera, kBodyCapacity);
         wchar_t body[kBodyCapacity];
         DocumentText b(body, kBodyCapacity);
-        b.Add(L"<%s>\n<Camera CameraID=\"%s\"></Camera>\n<Acquisition", element, cameraId);
+        b.Add(L"<%s>\n%s<Acquisition", element, camera);
         if (attributes[0] != 0) b.Add(L" %s", attributes);
         b.Add(L"%s>\n</Acquisition>\n</%s>\n", close, element);
         wchar_t footer[kFooterLength + 1] = {};

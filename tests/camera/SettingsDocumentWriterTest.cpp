@@ -85,3 +85,14 @@ TEST(SettingsDocumentWriter, JoinConcatenatesIntoAGuardedBuffer) {
     zyra::platform::FailCall(zyra::platform::SystemCall::MemoryAlloc, 12);
     EXPECT_EQ(W::DocumentJoin(pieces, 4), nullptr);
 }
+
+TEST(SettingsDocumentWriter, AVendorDocumentLeavesOutWhatXmlCannotHoldInTheIdentifier) {
+    const zyra::AttributeTable none = {nullptr, nullptr, nullptr, 0, true};
+    wchar_t* document = nullptr;
+    ASSERT_EQ(W::VendorDocument(&document, L"Vendor", L"cam\x01" L"2", none, [](int, double*) { return false; }),
+              zyra::STATUS_NO_ERROR);
+    EXPECT_EQ(std::wstring(document), std::wstring(W::kHeader) +
+                                          L"<Vendor>\n<Camera CameraID=\"cam2\"></Camera>\n<Acquisition>\n"
+                                          L"</Acquisition>\n</Vendor>\n</ZYRA>");
+    zyra::GuardedBuffer::Release(document);
+}

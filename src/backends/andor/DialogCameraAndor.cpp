@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <iterator>
 
 #include "backends/andor/CameraAndor.h"
 #include "backends/andor/DriverAndor.h"
@@ -88,15 +89,7 @@ void DialogCameraAndor::InitializeADChannels() {
     TagInteger(L"AndorADChannelCurrent", &adChannel_);
     int count = 0;
     TagInteger(L"AndorADChannelCount", &count);
-    for (int channel = 0; channel < count; ++channel) {
-        wchar_t name[kTextCapacity];
-        if (!TagName(L"AndorADChannelName", channel, name, kTextCapacity)) {
-            ComboReset(IDC_ANDOR_AD_CHANNEL);
-            EnableSet(IDC_ANDOR_AD_CHANNEL, false);
-            return;
-        }
-        ComboAdd(IDC_ANDOR_AD_CHANNEL, name);
-    }
+    if (!NamesAdd(IDC_ANDOR_AD_CHANNEL, L"AndorADChannelName", count)) return;
     ComboSelectionSet(IDC_ANDOR_AD_CHANNEL, adChannel_ + 1);
 }
 
@@ -147,15 +140,7 @@ void DialogCameraAndor::InitializeVerticalSpeeds() {
         EnableSet(IDC_ANDOR_VERTICAL_SPEED, false);
         return;
     }
-    for (int index = 0; index < count; ++index) {
-        wchar_t name[kTextCapacity];
-        if (!TagName(L"AndorVerticalSpeedName", index, name, kTextCapacity)) {
-            ComboReset(IDC_ANDOR_VERTICAL_SPEED);
-            EnableSet(IDC_ANDOR_VERTICAL_SPEED, false);
-            return;
-        }
-        ComboAdd(IDC_ANDOR_VERTICAL_SPEED, name);
-    }
+    if (!NamesAdd(IDC_ANDOR_VERTICAL_SPEED, L"AndorVerticalSpeedName", count)) return;
     TagInteger(L"AndorVerticalSpeedCurrent", &verticalSpeed_);
     ComboSelectionSet(IDC_ANDOR_VERTICAL_SPEED, verticalSpeed_ + 1);
 }
@@ -182,7 +167,12 @@ void DialogCameraAndor::InitializeShutter() {
     for (const wchar_t* entry : kShutterEntries) ComboAdd(IDC_ANDOR_SHUTTER_MODE, entry);
     int mode = 0;
     camera_.ShutterGet(&mode);
-    ComboSelectionSet(IDC_ANDOR_SHUTTER_MODE, mode == 3 ? 2 : mode == 4 ? 3 : 1);
+    // A mode the list does not hold shows as its first entry.
+    int position = 1;
+    for (size_t i = 0; i < std::size(kShutterModes); ++i) {
+        if (kShutterModes[i] == mode) position = static_cast<int>(i) + 1;
+    }
+    ComboSelectionSet(IDC_ANDOR_SHUTTER_MODE, position);
     int high = 0;
     TagInteger(L"AndorShutterTTLHigh", &high);
     ttlHigh_ = high != 0;
@@ -237,15 +227,7 @@ void DialogCameraAndor::InitializeFanModes() {
         EnableSet(IDC_ANDOR_FAN_MODE, false);
         return;
     }
-    for (int mode = 0; mode < count; ++mode) {
-        wchar_t name[kTextCapacity];
-        if (!TagName(L"AndorFanModeName", mode, name, kTextCapacity)) {
-            ComboReset(IDC_ANDOR_FAN_MODE);
-            EnableSet(IDC_ANDOR_FAN_MODE, false);
-            return;
-        }
-        ComboAdd(IDC_ANDOR_FAN_MODE, name);
-    }
+    if (!NamesAdd(IDC_ANDOR_FAN_MODE, L"AndorFanModeName", count)) return;
     int current = 0;
     TagInteger(L"AndorFanModeCurrent", &current);
     fanPosition_ = current + 1;
@@ -472,7 +454,8 @@ void DialogCameraAndor::Apply() {
             TagIntegerSet(L"AndorVerticalClockVoltageCurrent", voltage - 1);
         }
     }
-    if (const int shutter = ComboSelectionGet(IDC_ANDOR_SHUTTER_MODE); shutter >= 1 && shutter <= 3) {
+    const int shutter = ComboSelectionGet(IDC_ANDOR_SHUTTER_MODE);
+    if (shutter >= 1 && shutter <= static_cast<int>(std::size(kShutterModes))) {
         camera_.ShutterSet(kShutterModes[shutter - 1]);
     }
     if (camera_.FrameTransferAvailable()) TagIntegerSet(L"AndorFrameTransfer", frameTransfer_ ? 1 : 0);
@@ -589,6 +572,19 @@ bool DialogCameraAndor::TagReal(const wchar_t* tag, double* value) {
 bool DialogCameraAndor::TagName(const wchar_t* tag, int index, wchar_t* text, size_t capacity) {
     FormatWide(text, capacity, L"%d", index);
     return camera_.SettingGet(tag, text, capacity) == STATUS_NO_ERROR;
+}
+
+bool DialogCameraAndor::NamesAdd(int control, const wchar_t* tag, int count) {
+    for (int index = 0; index < count; ++index) {
+        wchar_t name[kTextCapacity];
+        if (!TagName(tag, index, name, kTextCapacity)) {
+            ComboReset(control);
+            EnableSet(control, false);
+            return false;
+        }
+        ComboAdd(control, name);
+    }
+    return true;
 }
 
 void DialogCameraAndor::TagIntegerSet(const wchar_t* tag, int value) {

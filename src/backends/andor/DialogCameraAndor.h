@@ -79,6 +79,9 @@ private:
     // A "Name" tag's text for index.
     bool TagName(const wchar_t* tag, int index, wchar_t* text, size_t capacity);
     void TagIntegerSet(const wchar_t* tag, int value);
+    // Adds the tag's names for 0 to count - 1 to a list; a refused name
+    // leaves the list empty and disabled, and false.
+    bool NamesAdd(int control, const wchar_t* tag, int count);
 
     CameraAndor& camera_;
     int adChannel_ = 0;
