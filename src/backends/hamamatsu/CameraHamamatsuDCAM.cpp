@@ -780,7 +780,6 @@ Status CameraHamamatsuDCAM::BeginLock(int kind, int frames) {
     Status status = RequireUnlocked();
     if (status != STATUS_NO_ERROR) return status;
     if ((status = FeaturesSend()) != STATUS_NO_ERROR) return status;
-    if (status != STATUS_NO_ERROR) return status;
     if (!driver_->dcam_setexposuretime(handle_, exposureTime_)) return STATUS_DEVICE_ERROR;
     if (gainCount_ > 0 &&
         (status = FeatureWrite(DCAM_FEATURE_GAIN, 0, 0, static_cast<float>(GainValues()[gainIndex_]))) !=

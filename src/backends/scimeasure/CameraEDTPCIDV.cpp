@@ -44,6 +44,11 @@ CameraEDTPCIDV::CameraEDTPCIDV(const ModuleResources* module, DriverSciMeasure* 
     platform::CopyWide(identifier_, 260, identifier != nullptr ? identifier : L"");
 }
 
+Status CameraEDTPCIDV::AcquisitionKindUnknown(int line) {
+    return Fail(STATUS_INTERNAL_ERROR, L"Acquisition mode: %Id. File: %Id, line: %Id.",
+                static_cast<intptr_t>(AcquisitionKindGet()), static_cast<intptr_t>(0), static_cast<intptr_t>(line));
+}
+
 Status CameraEDTPCIDV::BuffersMake(int count) {
     BufferFree();
     if (Grabber()->pdv_multibuf(pdv_, count) != 0) {
@@ -92,9 +97,7 @@ Status CameraEDTPCIDV::AcquisitionStart() {
             count = 0;
             break;
         default:
-            return Fail(STATUS_INTERNAL_ERROR, L"Acquisition mode: %Id. File: %Id, line: %Id.",
-                        static_cast<intptr_t>(AcquisitionKindGet()), static_cast<intptr_t>(0),
-                        static_cast<intptr_t>(__LINE__));
+            return AcquisitionKindUnknown(__LINE__);
     }
     if (Grabber()->pdv_start_images(pdv_, count) != 0) return DeviceFail(kErrorStartImages);
     delivered_ = 0;
@@ -112,9 +115,7 @@ Status CameraEDTPCIDV::AcquisitionStop() {
         case ACQUISITION_FOCUS:
             return Grabber()->pdv_start_images(pdv_, 1) != 0 ? DeviceFail(kErrorStartImages) : STATUS_NO_ERROR;
         default:
-            return Fail(STATUS_INTERNAL_ERROR, L"Acquisition mode: %Id. File: %Id, line: %Id.",
-                        static_cast<intptr_t>(AcquisitionKindGet()), static_cast<intptr_t>(0),
-                        static_cast<intptr_t>(__LINE__));
+            return AcquisitionKindUnknown(__LINE__);
     }
 }
 
@@ -157,9 +158,7 @@ Status CameraEDTPCIDV::AcquisitionFramesAvailable(int* frames) {
             return STATUS_NO_ERROR;
         }
         default:
-            return Fail(STATUS_INTERNAL_ERROR, L"Acquisition mode: %Id. File: %Id, line: %Id.",
-                        static_cast<intptr_t>(AcquisitionKindGet()), static_cast<intptr_t>(0),
-                        static_cast<intptr_t>(__LINE__));
+            return AcquisitionKindUnknown(__LINE__);
     }
 }
 
@@ -219,9 +218,7 @@ Status CameraEDTPCIDV::AcquisitionGetFrames(int frames, int, uint16_t* destinati
             return STATUS_NO_ERROR;
         }
         default:
-            return Fail(STATUS_INTERNAL_ERROR, L"Acquisition mode: %Id. File: %Id, line: %Id.",
-                        static_cast<intptr_t>(AcquisitionKindGet()), static_cast<intptr_t>(0),
-                        static_cast<intptr_t>(__LINE__));
+            return AcquisitionKindUnknown(__LINE__);
     }
 }
 

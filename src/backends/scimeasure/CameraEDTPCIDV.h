@@ -77,6 +77,8 @@ protected:
 
 private:
     Status BuffersMake(int count);
+    // The run's kind is none the grabber knows: an internal fault, named with its line.
+    Status AcquisitionKindUnknown(int line);
     // Copies frames of this run from the delivered position on while fewer
     // than `limit` have been delivered; the buffer of frame f is
     // addresses[(f >> shift) % ring].

@@ -163,19 +163,19 @@ Status CameraSciMeasureLittleJoe::CameraOpen() {
         status = ModulesRead();
     }
     if (status != STATUS_NO_ERROR) {
-        OpenFailed();
+        GrabberRelease();
+        Release();
         return status;
     }
     StateSet(CAMERA_OPEN);
     return STATUS_NO_ERROR;
 }
 
-void CameraSciMeasureLittleJoe::OpenFailed() {
+void CameraSciMeasureLittleJoe::GrabberRelease() {
     Grabber()->pdv_flush_fifo(pdv_);
     Grabber()->pdv_close(pdv_);
     pdv_ = nullptr;
     ConfigurationRelease();
-    Release();
     driver_->UnitRelease(unit_);
 }
 
@@ -186,11 +186,7 @@ void CameraSciMeasureLittleJoe::CameraClose() {
     }
     if (State() == CAMERA_LOCKED || State() == CAMERA_STOPPED) AcquisitionEnd();
     if (State() == CAMERA_OPEN) {
-        Grabber()->pdv_flush_fifo(pdv_);
-        Grabber()->pdv_close(pdv_);
-        pdv_ = nullptr;
-        ConfigurationRelease();
-        driver_->UnitRelease(unit_);
+        GrabberRelease();
         driver_->ReferenceDecrement();
         StateSet(CAMERA_CLOSED);
         platform::CopyWide(identifier_, 260, L"Not Available");

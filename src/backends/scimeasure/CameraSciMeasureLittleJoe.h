@@ -131,7 +131,8 @@ private:
     static constexpr char kAcknowledge = 6;
 
     void Release();
-    void OpenFailed();
+    // Gives back the grabber handle, its configuration and the unit claim.
+    void GrabberRelease();
     void ConfigurationRelease();
     Status SensorCheck();
     Status ProgramsFromFirmware();
